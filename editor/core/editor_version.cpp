@@ -1,0 +1,4 @@
+namespace editor {
+extern const char* const kProductName;
+const char* const kProductName = "ZAPT!";
+}  // namespace editor

@@ -1,0 +1,5 @@
+#include "platform/terminal/terminal.h"
+
+int main() {
+  return platform::terminal::Run([](platform::Machine&) { return 0; });
+}

@@ -1,0 +1,4 @@
+namespace launcher {
+extern const int kHandOffBlockSize;
+const int kHandOffBlockSize = 1483;
+}  // namespace launcher

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace shell {
+extern const char* const kVersion;
+}
