@@ -416,7 +416,7 @@ size_t KeyDecoder::decodeText(size_t pos, std::vector<InputEvent>& out, uint8_t 
     return 1;  // a stray continuation byte
   }
   uint8_t mods = extraMods;
-  if (cp >= 1 && cp < 0x20 && cp != 0x1B && cp != '\t' && cp != '\r' && cp != 0x08)
+  if (cp < 0x20 && cp != 0x1B && cp != '\t' && cp != '\r' && cp != 0x08)
     mods |= kModCtrl;
   emitChar(cp, heldMods(mods), out);
   return len;
