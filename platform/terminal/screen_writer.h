@@ -45,17 +45,20 @@ class ScreenWriter {
 
  private:
   void renderNotice(int rows, std::string& out);
-  void moveTo(int row, int col, std::string& out);
-  void setAttr(uint8_t attr, std::string& out);
-  void placeCursor(const VideoBuffer& video, std::string& out);
+  // The frame is written through a raw pointer into scratch_, which is
+  // large enough for the worst case: a full repaint is the hot path.
+  char* moveTo(int row, int col, char* p);
+  char* setAttr(uint8_t attr, char* p);
+  char* placeCursor(const VideoBuffer& video, char* p);
 
   WriterOptions options_;
   int termRows_ = 25, termCols_ = 80;
   bool repaint_ = true;
   int noticeFor_ = 0;  // rows of the mode the notice is shown for, 0 when none
   int shownRows_ = 0;
-  std::vector<uint16_t> shown_;  // attr << 8 | ch of what the terminal shows
-  std::vector<bool> valid_;
+  std::vector<char> scratch_;
+  std::vector<Cell> shown_;     // what the terminal shows
+  std::vector<uint8_t> rowKnown_;  // 0: the row must be drawn whole
   // What the terminal's cursor and pen are now; unknown after a repaint.
   int curRow_ = 0, curCol_ = 0;  // 0: unknown
   int attr_ = -1;                // -1: unknown
