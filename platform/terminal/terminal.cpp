@@ -47,6 +47,8 @@ class TerminalConsole : public Console {
     if (LinuxShiftState(tty.fd()) >= 0) {
       const int fd = tty.fd();
       decoder_.setShiftState([fd] { return LinuxShiftState(fd); });
+      for (const FunctionKeyString& f : LinuxFunctionKeys(fd))
+        decoder_.addSequence(f.bytes, f.key, f.shifted ? kModShift : 0);
     }
     resize();
   }
