@@ -83,7 +83,7 @@ class TerminalConsole : public Console {
   }
 
   void poll(InputSink& sink) override {
-    checkSignals();
+    if (checkSignals()) present(*last_);
     input_.clear();
     tty_.read(input_);
     decode(sink);
@@ -100,7 +100,6 @@ class TerminalConsole : public Console {
       const size_t before = sink.keys.size();
       tty_.waitInput(left);
       poll(sink);
-      if (checkSignals()) present(*last_);
       if (wantInput && sink.keys.size() > before) break;
     }
     poll(sink);
