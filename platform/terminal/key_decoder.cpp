@@ -142,6 +142,8 @@ void KeyDecoder::emitChar(uint32_t cp, uint8_t mods, std::vector<InputEvent>& ou
   if (cp == 0x1B) return emitKey(Key::Esc, mods, out, locks);
   if (linux_ && cp == 0x1F && (mods & kModCtrl) && !(mods & kModShift))
     return emitKey(Key::Backspace, mods, out, locks);  // the console's Ctrl-Backspace
+  // Alt with a control code: the BIOS gives the Alt code of the letter.
+  if ((mods & kModAlt) && cp >= 1 && cp <= 26) cp += 0x60;
   // kitty names a letter key by its lower-case character.
   if ((mods & kModShift) && cp >= 'a' && cp <= 'z') cp -= 32;
   int ch = cp < 0x80 ? static_cast<int>(cp) : Cp437FromUnicode(cp);
@@ -251,6 +253,7 @@ size_t KeyDecoder::decodeEscape(size_t pos, std::vector<InputEvent>& out, bool f
     }
     return left;
   }
+  if (next == '\x1B' && left == 2 && !final) return 0;  // maybe Esc before a sequence
   if (next == '\x1B' && left >= 3 && (buf_[pos + 2] == '[' || buf_[pos + 2] == 'O')) {
     // Esc before a whole sequence: the key with Alt (rxvt, some tmux set-ups).
     const size_t used = buf_[pos + 2] == '[' ? decodeCsi(pos + 3, out, kModAlt)
