@@ -187,14 +187,15 @@ TEST_F(LauncherE2e, ShouldReportACrashedShellRestoreTheTerminalAndStop) {
 }
 
 TEST_F(LauncherE2e, ShouldLetCtrlCStopTheCommandButNotTheLauncher) {
-  auto s = start({"cmd /C echo started; sleep 20; echo finished", ""});
+  // exec: a Ctrl-C that reaches sh before it has started a child is sh's
+  // business; this way it surely reaches the running command.
+  auto s = start({"cmd /C echo started; exec sleep 20", ""});
   ASSERT_TRUE(s->waitFor("started"));
   s->type("\x03");
-  ASSERT_TRUE(s->waitFor("The command ended with signal 2"));
+  ASSERT_TRUE(s->waitFor("The command ended with signal 2")) << s->output();
   ASSERT_TRUE(s->waitFor(kReturnPrompt));
   s->type(" ");
   EXPECT_EQ(s->finish(), 0);
-  EXPECT_EQ(s->output().find("finished"), std::string::npos);
   EXPECT_EQ(runs().size(), 2u);
   EXPECT_TRUE(s->modes().c_lflag & ICANON);
 }
