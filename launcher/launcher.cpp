@@ -10,6 +10,7 @@
 
 #include "launcher/command_area.h"
 #include "launcher/process.h"
+#include "platform/dos/dos.h"
 #include "platform/handoff.h"
 
 namespace launcher {
@@ -78,6 +79,11 @@ int Run(const Options& options) {
     }
 
     GoTo(platform::handoff::LeftDirectory(area), options, terminal);
+    // The program path is a DOS path, relative to the drive and directory
+    // the shell left; the directories may have changed under the cache.
+    dos::DiskReset();
+    platform::handoff::ApplyDirectories(platform::handoff::LeftDosState(area),
+                                        CurrentDirectory());
     const HandedCommand command =
         ReadCommandArea(std::span<const uint8_t, kCommandAreaSize>(block.block().data(),
                                                                    kCommandAreaSize));
@@ -110,10 +116,10 @@ int Run(const Options& options) {
         break;
       }
       case HandedCommand::Kind::Program: {
-        const std::string host =
-            DosToHost(options.drives, command.program, CurrentDirectory());
-        if (host.empty()) {
-          terminal.say("zapt!: cannot run " + command.program + ": no such drive\r\n");
+        std::string host;
+        if (dos::ToHostPath(command.program, host) != dos::err::kOk) {
+          terminal.say("zapt!: cannot run " + command.program + ": " +
+                       std::strerror(ENOENT) + "\r\n");
           break;
         }
         std::vector<std::string> argv{host};

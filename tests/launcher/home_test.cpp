@@ -1,5 +1,7 @@
 #include "launcher/home.h"
 
+#include "platform/dos/dos.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +25,7 @@ class HomeTest : public ::testing::Test {
     for (char c : dir_) dosDir_ += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
   }
   void TearDown() override {
+    dos::ConfigureDrives("C=/");
     chmod((dir_ + "/bin").c_str(), 0755);
     fs::remove_all(dir_);
   }
@@ -37,37 +40,42 @@ class HomeTest : public ::testing::Test {
   }
   std::string dir_;
   std::string dosDir_;
-  DriveMap drives_ = DrivesFrom(nullptr);
 };
 
 TEST_F(HomeTest, ShouldPreferZaptHomeThenTheLauncherDirectoryThenTheUsersConfig) {
   fs::create_directories(dir_ + "/bin");
   fs::create_directories(dir_ + "/user");
 
-  Home h = ChooseHome((dir_ + "/made/here").c_str(), dir_ + "/bin", (dir_ + "/user").c_str(), drives_);
+  ASSERT_EQ(dos::ConfigureDrives("C=/"), 0);
+  Home h = ChooseHome((dir_ + "/made/here").c_str(), dir_ + "/bin", (dir_ + "/user").c_str());
   EXPECT_EQ(h.host, dir_ + "/made/here");
   EXPECT_EQ(h.dos, dosDir_ + "\\MADE\\HERE");
   EXPECT_TRUE(fs::is_directory(h.host));
 
-  h = ChooseHome(nullptr, dir_ + "/bin", (dir_ + "/user").c_str(), drives_);
+  h = ChooseHome(nullptr, dir_ + "/bin", (dir_ + "/user").c_str());
   EXPECT_EQ(h.host, dir_ + "/bin");
   EXPECT_EQ(h.dos, dosDir_ + "\\BIN");
 
   // A launcher directory the user cannot write (root can write anything).
   chmod((dir_ + "/bin").c_str(), 0555);
   if (access((dir_ + "/bin").c_str(), W_OK) != 0) {
-    h = ChooseHome("", dir_ + "/bin", (dir_ + "/user").c_str(), DrivesFrom(("C=" + dir_).c_str()));
+    ASSERT_EQ(dos::ConfigureDrives("C=/,D=" + dir_), 0);
+    h = ChooseHome("", dir_ + "/bin", (dir_ + "/user").c_str());
     EXPECT_EQ(h.host, dir_ + "/user/.config/zapt");
+    EXPECT_EQ(h.dos.substr(0, 8), "D:\\USER\\");  // .config has an alias
+    EXPECT_NE(h.dos.find('~'), std::string::npos);
     EXPECT_TRUE(fs::is_directory(h.host));
   }
 
   // A start-up directory no drive reaches is refused with a reason.
-  h = ChooseHome((dir_ + "/x").c_str(), "", nullptr, DrivesFrom("D=/nowhere"));
+  ASSERT_EQ(dos::ConfigureDrives("D=/nowhere"), 0);
+  h = ChooseHome((dir_ + "/x").c_str(), "", nullptr);
   EXPECT_TRUE(h.host.empty());
   EXPECT_NE(h.error.find("ZAPT_HOME"), std::string::npos);
   // So is one whose DOS path the shell could not keep (over 70 characters).
   const std::string deep = dir_ + "/AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF/GGGGGGGG";
-  h = ChooseHome(deep.c_str(), "", nullptr, drives_);
+  ASSERT_EQ(dos::ConfigureDrives("C=/"), 0);
+  h = ChooseHome(deep.c_str(), "", nullptr);
   EXPECT_TRUE(h.host.empty());
 }
 
