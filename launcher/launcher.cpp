@@ -30,21 +30,18 @@ std::string RealPath(const std::string& path) {
   return result;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // The shell and the command run where the shell left; that can be gone by
 // the time we get there (the command removed it), then the start-up
 // directory is the place.
 void GoTo(const std::string& dir, const Options& options, TerminalGuard& terminal) {
-  if (!dir.empty() && chdir(dir.c_str()) == 0) return;
-  if (!dir.empty()) {
+  if (!dir.empty() && chdir(dir.c_str()) != 0) {
     terminal.say("zapt!: cannot change to " + dir + ": " + std::strerror(errno) + "\r\n");
   }
-  if (IsDirectory(".")) return;
-  if (chdir(options.homeHost.c_str()) != 0) chdir("/");
+  // A removed working directory still answers chdir and stat; getcwd tells.
+  if (!CurrentDirectory().empty()) return;
+  if (chdir(options.homeHost.c_str()) != 0 && chdir("/") != 0) {
+    terminal.say("zapt!: no directory to run in\r\n");
+  }
 }
 
 }  // namespace
@@ -146,7 +143,7 @@ int Run(const Options& options) {
       }
     }
     if (pause) terminal.waitForKey(kReturnPrompt);
-    GoTo(".", options, terminal);
+    GoTo({}, options, terminal);
   }
 }
 

@@ -169,6 +169,17 @@ TEST_F(LauncherE2e, ShouldRunWhereTheShellLeftAndStartItThereAgain) {
   EXPECT_FALSE(fs::exists(dir_ + "/work/PWNED"));
 }
 
+TEST_F(LauncherE2e, ShouldStartAgainInTheStartUpDirectoryWhenTheCommandRemovedItsOwn) {
+  auto s = start({"chdir " + dir_ + "/work/sub\tcmd /C rmdir \"$PWD\"", ""});
+  AnswerPrompt(*s);
+  EXPECT_EQ(ExitCode(s->waitExit()), 0);
+  const std::vector<ShellStart> r = starts();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_FALSE(fs::exists(dir_ + "/work/sub"));
+  EXPECT_EQ(r[1].cwd, dir_ + "/home");
+  EXPECT_EQ(r[1].dos, "*" + Dos(dir_ + "/home") + ";");
+}
+
 TEST_F(LauncherE2e, ShouldKeepEachDrivesDirectoryAcrossRestarts) {
   auto s = start({"cd D:\\SUB\tcmd /C true", ""}, "C=/,D=" + dir_ + "/work");
   AnswerPrompt(*s);
