@@ -1,6 +1,8 @@
 #include "editor/core/block.h"
 
+#include "editor/core/state.h"
 #include "editor/core/window.h"
+#include "editor/services/keyboard.h"
 
 namespace editor {
 
@@ -22,6 +24,20 @@ void block_clear_flags() {
       line->flags &= static_cast<uint16_t>(~kLineInBlock);
     w = w->next;
   } while (w != FirstWindow);
+}
+
+bool block_flag_lines() {
+  if (BlockHidden || BlockBeginPos.line == nullptr || BlockEndPos.line == nullptr) return true;
+  int lines = 0;
+  for (TextLine* line = BlockBeginPos.line; line != nullptr; line = line->next) {
+    if (!(line->flags & kLineInBlock)) {
+      line->flags |= kLineInBlock;
+      RedrawNeeded = true;
+    }
+    if (line == BlockEndPos.line) break;
+    if (++lines % 4 == 0 && FullRedrawLock && key_waiting()) return false;
+  }
+  return true;
 }
 
 void marks_reset() {

@@ -25,6 +25,11 @@ void markers_refresh_flag(TextLine* line);
 // Clears the in-block flag on every line of every file shown in a window.
 void block_clear_flags();
 
+// Idle work: while the block is shown, every line from its begin line to
+// its end line gets the in-block flag (a change requests a redraw). Gives
+// way to a waiting key every fourth line; false when it did.
+bool block_flag_lines();
+
 // Back to start-up: no block, markers shown and unset.
 void marks_reset();
 

@@ -42,6 +42,7 @@ uint8_t key_read() {
 
 void key_flush() {
   buffer.clear();
+  platform::machine().keys.clear();  // keys typed ahead at the keyboard too
   playbackPending = 0;
 }
 

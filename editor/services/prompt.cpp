@@ -101,6 +101,14 @@ void prompt_set_resting(std::string_view menuKeyNames) {
 
 void prompt_redraw() { draw_row(); }
 
+PromptSnapshot prompt_snapshot() { return PromptSnapshot{line, position}; }
+
+void prompt_put_back(const PromptSnapshot& saved) {
+  line = saved.line;
+  position = saved.position;
+  draw_row();
+}
+
 const std::string& prompt_text() { return line; }
 int prompt_position() { return position; }
 

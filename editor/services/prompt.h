@@ -28,6 +28,14 @@ void prompt_redraw();
 // is not restored over an open menu.
 inline bool MenuOpen = false;
 
+// Dialogs keep the line as it was and put it back when they close.
+struct PromptSnapshot {
+  std::string line;
+  int position = 1;
+};
+PromptSnapshot prompt_snapshot();
+void prompt_put_back(const PromptSnapshot& saved);
+
 // For tests and the screen update: the buffer's text and write position.
 const std::string& prompt_text();
 int prompt_position();
