@@ -80,7 +80,7 @@ TEST_F(DialogTest, TheErrorBoxOnlyClosesOnEscAndEmptiesTheTypeahead) {
   console.type("q").key(13).key(27).type("z");
   show_error(100);
   EXPECT_TRUE(ErrorFlag);
-  EXPECT_EQ(key_playback_pending(), 0);
+  EXPECT_EQ(PendingPlayback, 0);
   EXPECT_EQ(console.pending(), 1u) << "q and Enter were ignored, Esc closed it";
   const auto& shot = console.shots.front();
   const std::string text = " Disk read error - Press <Esc> to continue ";

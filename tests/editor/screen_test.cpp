@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/core/screen.h"
+#include "editor/services/macros.h"
 #include "editor/services/prompt.h"
 #include "editor_fixture.h"
 
