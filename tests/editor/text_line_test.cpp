@@ -202,6 +202,27 @@ TEST_F(LowMemoryTest, AReleasedBlockLargerThanTheRequestAllowsItWhenTheTopIsUsed
   EXPECT_NE(heap_alloc(40), nullptr);
 }
 
+TEST_F(LowMemoryTest, LargeReleasedBlocksAreSplitWhenTheTopIsUsedUp) {
+  void* a = heap_alloc(5000);
+  void* b = heap_alloc(5000);
+  void* c = heap_alloc(5000);
+  ASSERT_NE(c, nullptr);
+  while (heap_alloc(64) != nullptr) {}
+  EXPECT_EQ(heap_alloc(3000), nullptr);
+  heap_release(b, 5000);
+  heap_release(a, 5000);
+  void* first = heap_alloc(3000);
+  void* rest = heap_alloc(1996);
+  void* second = heap_alloc(4000);
+  EXPECT_NE(first, nullptr);
+  EXPECT_NE(rest, nullptr) << "the tail of the split block";
+  EXPECT_NE(second, nullptr);
+  EXPECT_EQ(heap_alloc(3000), nullptr);
+  static_cast<uint8_t*>(first)[2999] = 1;
+  static_cast<uint8_t*>(rest)[1995] = 1;
+  static_cast<uint8_t*>(second)[3999] = 1;
+}
+
 TEST_F(LowMemoryTest, ReleasedMemoryIsReused) {
   const uint64_t before = heap_top_space();
   for (int i = 0; i < 1000; ++i) line_free(line_new(50));
