@@ -108,6 +108,12 @@ TEST_F(DialogTest, AQuestionDuringPlaybackDrawsNothing) {
   EXPECT_TRUE(ask_yes_no(" Replace? "));
   EXPECT_EQ(console.shots.size(), shotsBefore) << "answered from the macro without waiting";
   EXPECT_EQ(row(12), std::string(80, ' '));
+  EXPECT_EQ(machine.video.get(1, 80).attr, 0x07) << "not even the prompt line";
+  key_push_text("ab\r");
+  std::string text = "old";
+  input_box(" Search for ", 10, 10, 40, text);
+  EXPECT_EQ(text, "ab") << "edited invisibly from the macro's keys";
+  EXPECT_EQ(row(11), std::string(80, ' '));
 }
 
 TEST_F(DialogTest, InputBoxFirstKeyRuleAndRestore) {
