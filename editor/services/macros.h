@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/core/state.h"
 #include "platform/keyboard.h"
 
 namespace editor {
@@ -22,7 +23,6 @@ struct MacroSlot {
   std::string name;  // empty when the slot has no name
 };
 extern MacroSlot Macros[kMacroSlots];
-extern bool MacroRecording;
 
 // Empties every slot and its name.
 void macros_clear();
