@@ -46,7 +46,6 @@ void for_each_shown_window(F&& f) {
 }
 
 void after_command(const CursorSpot& before, uint8_t code) {
-  prompt_clear();
   AbortFlag = ErrorFlag = AbortableOperation = false;
   if (OpenWindowCount == 0 || CurrentWindow == nullptr) return;
   const CursorSpot now = cursor_spot();
@@ -98,13 +97,18 @@ void dispatch_command(uint8_t code) {
     const CursorSpot before = cursor_spot();
     LastCommand = code;
     run_command(code);
+    bool resting = false;
     if (!MenuDone) {
       code = cmd::Menu;
     } else if (MenuOpen && Hooks.closeMenus != nullptr) {
       Hooks.closeMenus();
     } else {
       prompt_restore();
+      resting = true;
     }
+    // What a command left on the prompt line goes; the resting line just
+    // put back stays, or the screen update would blank the menu hint.
+    if (!resting) prompt_clear();
     after_command(before, code);
   } while (!MenuDone);
 }
@@ -127,7 +131,7 @@ void process_key() {
       dispatch_command(found.code);
       break;
     case LookupResult::None:
-      prompt_clear();
+      prompt_restore();
       RedrawNeeded = true;
       break;
     case LookupResult::Prefix:

@@ -67,7 +67,9 @@ void editor_init(const std::vector<std::string>& args) {
 
 bool editor_startup(std::string& consoleText) {
   if (DerivedKeys.openWindow.empty()) {
-    consoleText = "\r\n" + get_message(kMsgNoOpenWindowKeys) + "\r\n";
+    std::string text = get_message(kMsgNoOpenWindowKeys);
+    text.pop_back();  // the blank get_message adds
+    consoleText = "\r\n" + text + "\r\n";
     return false;
   }
   window_open_startup();
