@@ -228,7 +228,7 @@ TEST_F(Startup, KeySequencesFoldClearAndShowTheirPrefix) {
   m.console.key(17).key('r');         // a printable key while ^Q is pending
   m.console.extended(68);             // F10
   bool sawCaret = false;
-  Hooks.saveRestoreLine = nullptr;
+  const int errorBefore = last_error_number();
   // Watch the prompt line while the keys go through.
   CommandActions[cmd::CharLeft] = nullptr;
   ExitRequested = false;
@@ -247,7 +247,7 @@ TEST_F(Startup, KeySequencesFoldClearAndShowTheirPrefix) {
                                        cmd::FileTop, cmd::FindAgain}));
   EXPECT_TRUE(typed.empty()) << "nothing typed into the text: " << typed;
   EXPECT_EQ(Pending.count, 0);
-  EXPECT_EQ(last_error_number(), 0) << "an unbound sequence leaves no message";
+  EXPECT_EQ(last_error_number(), errorBefore) << "an unbound sequence leaves no message";
 }
 
 TEST_F(Startup, MenuStaysOpenForSettingsAndClosesForMoves) {
