@@ -45,6 +45,9 @@ class MacroEditor {
   // Runs until Enter or Esc; false when Esc restored the body.
   bool run() {
     const std::string original = body_;
+    // The cursor starts after the last key, ready to extend the macro.
+    layout();
+    cursor_ = spots_.size();
     for (;;) {
       layout();
       draw();
