@@ -9,6 +9,7 @@
 #include "editor/core/state.h"
 #include "editor/services/dialog.h"
 #include "editor/services/keyboard.h"
+#include "editor/services/macros.h"
 #include "editor/services/message.h"
 #include "editor/services/prompt.h"
 #include "platform/machine.h"

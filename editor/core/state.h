@@ -22,9 +22,6 @@ inline bool FullRedrawLock = true;
 // The last screen row: 25, or 43/50 in the taller text modes.
 inline int LastRow = 25;
 
-// A keyboard macro is being recorded (the status line shows it).
-inline bool MacroRecording = false;
-
 // The main loop.
 inline bool ExitRequested = false;
 inline bool MenuDone = true;

@@ -66,7 +66,7 @@ SavedBox box_open(const FrameStyle& style, int left, int top, int right, int bot
   box.top = top;
   box.width = right - left + 1;
   box.height = bottom - top + 1;
-  if (box.width <= 0 || box.height <= 0 || key_playback_pending() > 0) return box;
+  if (box.width <= 0 || box.height <= 0 || PendingPlayback > 0) return box;
   const auto bytes = static_cast<size_t>(2 * box.width * box.height);
   if (memory_available(bytes, kind == kErrorBox ? 0 : kDialogReserve)) {
     box.cells = static_cast<uint8_t*>(heap_alloc(bytes));

@@ -11,6 +11,9 @@
 
 namespace editor {
 
+bool AbortFlag = false;
+bool ErrorFlag = false;
+
 namespace {
 constexpr int kMsgPressEsc = 305;
 int lastError = 0;

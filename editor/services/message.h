@@ -9,11 +9,12 @@ namespace editor {
 
 // Set when the user leaves a dialog with Esc or the abort key; commands
 // test it and stop. Cleared by the dispatcher when a command starts.
-inline bool AbortFlag = false;
+extern bool AbortFlag;
 // Set by the error box; a command that called a failing primitive tests it.
-inline bool ErrorFlag = false;
-// Set by long operations and dialogs: the abort key then aborts.
-inline bool AbortableOperation = false;
+extern bool ErrorFlag;
+// Set by long operations and dialogs: the abort key then aborts
+// (keyboard.cpp).
+extern bool AbortableOperation;
 
 // The message text followed by one blank; " Message <n> " for a number
 // that is not in the table.
