@@ -1,5 +1,6 @@
 #include "editor/core/critical.h"
 
+#include "editor/services/io_check.h"
 #include "platform/dos/dos.h"
 
 namespace editor {
@@ -24,9 +25,11 @@ void critical_clear() {
 }
 
 int io_result(int lastResult) {
-  int result = lastResult & 0xff;
+  // The DOS layer's own form of an ignored critical error, for calls made
+  // while no handler was installed.
+  int result = io_result_of(static_cast<dos::Result>(lastResult));
   if (criticalHappened) {
-    result |= (criticalCode == 0 ? 13 : criticalCode) << 8;
+    if (result <= 255) result = (result & 0xff) | (criticalCode == 0 ? 13 : criticalCode) << 8;
     critical_clear();
   }
   return result;

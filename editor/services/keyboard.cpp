@@ -9,6 +9,7 @@
 namespace editor {
 
 int PendingPlayback = 0;
+bool AbortableOperation = false;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "editor/core/state.h"
 #include "editor/services/dialog.h"
 #include "editor/services/input.h"
+#include "editor/services/io_check.h"
 #include "editor/services/keyboard.h"
 #include "editor/services/macros.h"
 #include "editor/services/message.h"
@@ -23,7 +24,6 @@ constexpr int kMsgInvalidInteger = 36;
 constexpr int kMsgPlayWhileRecording = 42;
 constexpr int kMsgNotMacroFile = 50;
 constexpr int kMsgUnexpectedEnd = 153;
-constexpr int kMsgWriteError = 240;
 constexpr int kMsgChooseToPlay = 304;
 constexpr int kMsgLoadPrompt = 307;
 constexpr int kMsgStorePrompt = 308;
@@ -142,7 +142,7 @@ bool macro_load_file(const std::string& path) {
   if (!checked(dos::Open(path, dos::OpenMode::Read, h))) return false;
   std::string data(kMaxMacroFile, '\0');
   uint32_t got = 0;
-  const bool readOk = checked(dos::Read(h, data.data(), kMaxMacroFile, got));
+  const bool readOk = !read_checked(h, data.data(), kMaxMacroFile, got);
   checked(dos::Close(h));
   if (!readOk) return false;
   data.resize(got);
@@ -158,16 +158,7 @@ bool macro_store_file(const std::string& path) {
   const std::string data = macro_store_bytes();
   dos::Handle h = 0;
   if (!checked(dos::Create(path, 0, h))) return false;
-  uint32_t written = 0;
-  const dos::Result r = dos::Write(h, data.data(), static_cast<uint32_t>(data.size()), written);
-  bool ok = true;
-  if (r == dos::err::kDiskFull || (r == dos::err::kOk && written < data.size())) {
-    critical_clear();
-    show_error(kMsgWriteError);
-    ok = false;
-  } else {
-    ok = checked(r);
-  }
+  bool ok = write_checked(h, data.data(), static_cast<uint32_t>(data.size()));
   if (!checked(dos::Close(h))) ok = false;
   return ok;
 }

@@ -23,6 +23,8 @@ struct MacroSlot {
   std::string name;  // empty when the slot has no name
 };
 extern MacroSlot Macros[kMacroSlots];
+// Keys from the keyboard go into slot 0 too (the status line shows it).
+inline bool MacroRecording = false;
 
 // Empties every slot and its name.
 void macros_clear();
