@@ -33,7 +33,7 @@
 namespace {
 
 constexpr int kPageLines = 19;
-constexpr int kLineWidth = 75;
+constexpr int kLineWidth = 73;
 constexpr int kFirstLineWidth = 57;
 constexpr int kMaxTopic = 255;
 constexpr uint8_t kTitle = 1, kHighlight = 2, kNormal = 3;
