@@ -26,6 +26,8 @@ class TestHelpHost : public HelpHost {
   std::deque<HelpKey> mouseKeys;  // given before the scripted keys
   std::vector<std::string> errors;
   std::vector<std::string> snapshots;  // the screen at every wait
+  std::vector<std::vector<platform::Cell>> cellSnapshots;
+  std::vector<bool> activeAtWait;      // helpActive at every wait
   int boxDepth = 0, maxBoxDepth = 0;
 
   std::unique_ptr<HelpFileSource> OpenHelpFile() override {
@@ -71,7 +73,7 @@ class TestHelpHost : public HelpHost {
     --boxDepth;
   }
   HelpKey GetKey() override {
-    snapshots.push_back(m_.dump());
+    Snapshot();
     if (!mouseKeys.empty()) {
       HelpKey k = mouseKeys.front();
       mouseKeys.pop_front();
@@ -83,7 +85,7 @@ class TestHelpHost : public HelpHost {
     return k;
   }
   void WaitKeyOrTimeout(int ms) override {
-    snapshots.push_back(m_.dump());
+    Snapshot();
     const uint64_t until = platform::Ticks() + static_cast<uint64_t>(ms);
     while (!platform::KeyAvailable() && platform::Ticks() < until)
       platform::Idle(20);
@@ -101,6 +103,20 @@ class TestHelpHost : public HelpHost {
   void SetHelpListActive(bool on) override { helpListActive = on; }
   int HelpTopic() override { return topic; }
   void SetHelpTopic(int t) override { topic = t; }
+
+  void Snapshot() {
+    snapshots.push_back(m_.dump());
+    auto& v = platform::video();
+    cellSnapshots.emplace_back(v.data(), v.data() + v.cellCount());
+    activeAtWait.push_back(helpActive);
+  }
+  // Row r (1-based) of snapshot i.
+  std::string Row(size_t i, int r) const {
+    return snapshots[i].substr(static_cast<size_t>(r - 1) * 81, 80);
+  }
+  uint8_t Attr(size_t i, int r, int c) const {
+    return cellSnapshots[i][static_cast<size_t>((r - 1) * 80 + c - 1)].attr;
+  }
 
   // Snapshots that contain `text`.
   int SnapshotsWith(std::string_view text) const {
