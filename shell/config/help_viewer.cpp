@@ -4,10 +4,9 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "shell/core/shell_state.h"
 
 namespace shell {
-
-bool helpActive = false;
 
 namespace {
 

@@ -73,13 +73,10 @@ class HelpHost {
   virtual void SetHelpTopic(int topic) = 0;
 };
 
-// Set while a help page or the index is shown, so that F1 there is ignored.
-extern bool helpActive;
-
 // Shows topic `HelpTopic()` page by page until Esc.
 void ShowHelp(HelpHost& host);
 // What the key reader does on F1: shows the current topic unless help is
-// already active.
+// already active (`helpActive`, set while a page or the index is shown).
 void HelpOnF1(HelpHost& host);
 
 // The Help command's index: 40 topics, each name padded to 18 characters.

@@ -30,6 +30,7 @@ std::vector<uint8_t> BuiltHelpFile() {
 }
 
 TEST(HelpBuiltFileTest, EveryTopicInUseHasAPageThatFits) {
+  if (!std::getenv("ZAPT_BUILD_DIR")) GTEST_SKIP() << "run through ctest";
   const std::vector<uint8_t> file = BuiltHelpFile();
   ASSERT_FALSE(file.empty()) << "ZAPT!.hlp missing from $ZAPT_BUILD_DIR";
   MemoryHelpSource src(file);
@@ -67,6 +68,7 @@ TEST(HelpBuiltFileTest, EveryTopicInUseHasAPageThatFits) {
 }
 
 TEST(HelpBuiltFileTest, PagesNameTheirTopic) {
+  if (!std::getenv("ZAPT_BUILD_DIR")) GTEST_SKIP() << "run through ctest";
   const std::vector<uint8_t> file = BuiltHelpFile();
   ASSERT_FALSE(file.empty());
   MemoryHelpSource src(file);

@@ -11,6 +11,7 @@
 #include "platform/machine.h"
 #include "platform/testing/test_console.h"
 #include "shell/config/help_viewer.h"
+#include "shell/core/shell_state.h"
 
 namespace shell::testing {
 
