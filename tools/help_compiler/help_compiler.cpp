@@ -15,8 +15,7 @@
 //   = Text         a title line
 //   {text}         highlighted text inside a line; "{{" and "}}" are braces
 // Every other line is shown as written. A page holds at most kPageLines
-// lines (the viewer keeps its last line for the paging hint); longer topics
-// are split automatically. A line may be kLineWidth characters wide, the
+// lines (the viewer keeps its last line for the paging hint). A line may be kLineWidth characters wide, the
 // first line of a page kFirstLineWidth (the page number stands beside it).
 // The sources are UTF-8; the few box and arrow glyphs the pages use are
 // turned into the PC's character set and anything else outside ASCII is
@@ -117,17 +116,16 @@ void TrimBlankEdges(std::vector<Line>& lines) {
   lines.erase(lines.begin(), lines.begin() + static_cast<long>(first));
 }
 
-// Splits one page's lines into pages that fit the box.
-void AddPages(Topic& topic, std::vector<Line> lines) {
+// A page that does not fit the box is refused rather than split blindly:
+// where a page breaks is the author's choice.
+void AddPage(Topic& topic, std::vector<Line> lines) {
   TrimBlankEdges(lines);
-  while (!lines.empty()) {
-    const size_t take = std::min(lines.size(), static_cast<size_t>(kPageLines));
-    std::vector<Line> page(lines.begin(), lines.begin() + static_cast<long>(take));
-    lines.erase(lines.begin(), lines.begin() + static_cast<long>(take));
-    TrimBlankEdges(page);
-    TrimBlankEdges(lines);
-    if (!page.empty()) topic.pages.push_back(std::move(page));
-  }
+  if (lines.empty()) return;
+  if (lines.size() > static_cast<size_t>(kPageLines))
+    throw Failure{lines[kPageLines].where,
+                  "page has " + std::to_string(lines.size()) + " lines, the box holds " +
+                      std::to_string(kPageLines) + "; add @page before this line"};
+  topic.pages.push_back(std::move(lines));
 }
 
 void ReadSource(const std::string& path, std::map<int, Topic>& topics) {
@@ -138,7 +136,7 @@ void ReadSource(const std::string& path, std::map<int, Topic>& topics) {
   Topic* topic = nullptr;
   std::vector<Line> page;
   auto finishPage = [&] {
-    if (topic) AddPages(*topic, std::move(page));
+    if (topic) AddPage(*topic, std::move(page));
     page.clear();
   };
   int lineNo = 0;

@@ -87,6 +87,7 @@ TEST_F(HelpInShellTest, StartUpConnectsF1ToTheViewer) {
 
 TEST_F(HelpInShellTest, F1OnTheMainScreenShowsTheMainScreenPage) {
   WithHelpFile();
+  if (IsSkipped()) return;
   rig.start();
   rig.m.console.extended(59).key(27);
   RunMainLoop();
@@ -101,6 +102,7 @@ TEST_F(HelpInShellTest, F1OnTheMainScreenShowsTheMainScreenPage) {
 
 TEST_F(HelpInShellTest, HOpensTheIndexAndEnterShowsATopic) {
   WithHelpFile();
+  if (IsSkipped()) return;
   rig.start();
   rig.m.console.type("H")
       .key(13)          // "Help On Help"
@@ -128,6 +130,40 @@ TEST_F(HelpInShellTest, MissingHelpFileGivesItsMessages) {
             std::string::npos);
   ASSERT_EQ(observer.errors.size(), 1u);
   EXPECT_EQ(observer.errors[0], "Cannot Find Zapt!.hlp File");
+}
+
+}  // namespace
+}  // namespace shell::testing
+
+namespace shell::testing {
+namespace {
+
+TEST_F(HelpInShellTest, MouseInTheIndexAndOnTheHelpBox) {
+  WithHelpFile();
+  if (IsSkipped()) return;
+  rig.m.machine.mouse.setPresent(true);
+  rig.start();
+  ASSERT_TRUE(mousePresent);
+  // Clicks a second apart, so that none is taken for a double click.
+  rig.m.console.type("H")
+      .pause(1000).click(20, 10)        // index row 10: entry 4, "Special Keys"
+      .pause(1000).doubleClick(20, 8)   // entry 2, "Using Edit Fields", shown
+      .pause(1000).click(40, 22)        // the help box's bottom edge: next page
+      .pause(1000).click(40, 1)         // its top edge: previous page
+      .pause(1000).click(40, 10, 1)     // cancel button: Esc, back to the index
+      .pause(1000).key(27);
+  RunMainLoop();
+  const auto& s = observer.screens;
+  ASSERT_EQ(s.size(), 7u);
+  auto row = [&](size_t i, int r) { return s[i].substr(static_cast<size_t>(r - 1) * 81, 80); };
+  EXPECT_NE(row(1, 10).find("Special Keys"), std::string::npos);
+  EXPECT_NE(s[3].find("Using Edit Fields"), std::string::npos);
+  EXPECT_NE(s[3].find("Page 1 of 3"), std::string::npos);
+  EXPECT_NE(s[4].find("Page 2 of 3"), std::string::npos);
+  EXPECT_NE(s[4].find("Edit field keys"), std::string::npos);
+  EXPECT_NE(s[5].find("Page 1 of 3"), std::string::npos);
+  EXPECT_NE(s[6].find(" Help Index "), std::string::npos);
+  EXPECT_EQ(s[6].find("Page 1 of 3"), std::string::npos);
 }
 
 }  // namespace
