@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -49,7 +50,7 @@ void WriteQuietConfig(const TempDrive& drive, int statusWindows, int keyStatus, 
   drive.write("ZAPT!.cfg", bytes);
 }
 
-ShellRig::ShellRig(int rows) : m(rows) {}
+ShellRig::ShellRig(int rows) : m(rows) { hooks = ShellHooks{}; }
 
 void ShellRig::start(std::vector<std::string> parameters, HandOffBlock* block) {
   StartUp(parameters, block);
@@ -62,5 +63,28 @@ std::string Row(const platform::testing::TestMachine& m, int r) {
       row[static_cast<size_t>(c - 1)] = '#';
   return row;
 }
+
+}  // namespace shell::testing
+
+namespace shell::testing {
+
+std::string Utf8(const std::string& cp437) {
+  static const std::map<unsigned char, const char*> glyphs = {
+      {0x10, "►"}, {0x18, "↑"}, {0x19, "↓"}, {0x1A, "→"}, {0x1B, "←"}, {0xAF, "»"},
+      {0xB3, "│"}, {0xB4, "┤"}, {0xB8, "╕"}, {0xBF, "┐"}, {0xC0, "└"}, {0xC3, "├"},
+      {0xC4, "─"}, {0xCD, "═"}, {0xCF, "╧"}, {0xD1, "╤"}, {0xD4, "╘"}, {0xD5, "╒"},
+      {0xD9, "┘"}, {0xDA, "┌"}, {0xDB, "█"}, {0xF0, "≡"}, {0xFB, "√"}};
+  std::string out;
+  for (char c : cp437) {
+    const auto b = static_cast<unsigned char>(c);
+    const auto it = glyphs.find(b);
+    if (it != glyphs.end()) out += it->second;
+    else if (b < 32 || b >= 128) out += '?';
+    else out += c;
+  }
+  return out;
+}
+
+std::string ScreenRow(const platform::testing::TestMachine& m, int r) { return Utf8(Row(m, r)); }
 
 }  // namespace shell::testing

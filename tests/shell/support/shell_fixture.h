@@ -42,3 +42,10 @@ struct ShellRig {
 std::string Row(const platform::testing::TestMachine& m, int r);
 
 }  // namespace shell::testing
+
+namespace shell::testing {
+// A row with the box-drawing and arrow bytes of the screens as UTF-8, so
+// golden rows read as they look.
+std::string Utf8(const std::string& cp437);
+std::string ScreenRow(const platform::testing::TestMachine& m, int r);
+}  // namespace shell::testing
