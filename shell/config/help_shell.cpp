@@ -113,7 +113,10 @@ HelpHost& CurrentHost() { return hostInUse ? *hostInUse : ShellHelpHost(); }
 
 void ShowHelpInShell() { ShowHelp(CurrentHost()); }
 
-void InstallHelp() { hooks.showHelp = ShowHelpInShell; }
+void InstallHelp() {
+  // A viewer already in place (a test watching F1) is left alone.
+  if (hooks.showHelp == nullptr) hooks.showHelp = ShowHelpInShell;
+}
 
 void Help(bool execute, bool normal) {
   MenuItem(helptext::kWord, helptext::kDescription, normal, 45, 2);

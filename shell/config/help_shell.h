@@ -13,7 +13,8 @@ HelpHost& ShellHelpHost();
 void UseHelpHost(HelpHost* host);
 // Shows the help of `helpTopic` (the key reader's F1).
 void ShowHelpInShell();
-// Connects F1 of the key reader to the help viewer.
+// Connects F1 of the key reader to the help viewer, unless something else
+// already answers F1.
 void InstallHelp();
 
 // The help file is read whole; larger files are read up to this size and

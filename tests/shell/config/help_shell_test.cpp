@@ -64,6 +64,7 @@ struct HelpInShellTest : ::testing::Test {
   ShellRig rig;
   Observer observer{rig.m};
   void SetUp() override {
+    hooks.showHelp = nullptr;  // whatever an earlier test left there
     WriteQuietConfig(rig.drive);
     UseHelpHost(&observer);
   }
