@@ -84,7 +84,22 @@ void PageThrough(HelpHost& host, const std::vector<uint8_t>& text) {
 
 }  // namespace
 
+// Hides the hardware cursor while help covers the screen (F1 can come from
+// an edit field, whose block cursor would sit on the page) and gives it
+// back its shape afterwards.
+class HiddenCursor {
+ public:
+  HiddenCursor() : type_(platform::video().cursorType()) {
+    platform::video().setCursorType(0x2000);
+  }
+  ~HiddenCursor() { platform::video().setCursorType(type_); }
+
+ private:
+  uint16_t type_;
+};
+
 void ShowHelp(HelpHost& host) {
+  const HiddenCursor hidden;
   int listTop = 0, listBottom = 0;
   host.GetListRows(listTop, listBottom);
   std::unique_ptr<HelpFileSource> file = host.OpenHelpFile();
@@ -198,6 +213,7 @@ void RunHelpIndex(HelpHost& host) {
     return;
   }
   helpActive = true;
+  const HiddenCursor hidden;
   int listTop = 0, listBottom = 0;
   host.GetListRows(listTop, listBottom);
   host.OpenBox(kIndexLeft, kIndexTop, kIndexRight, kIndexBottom,

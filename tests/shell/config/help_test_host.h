@@ -29,6 +29,7 @@ class TestHelpHost : public HelpHost {
   std::vector<std::string> snapshots;  // the screen at every wait
   std::vector<std::vector<platform::Cell>> cellSnapshots;
   std::vector<bool> activeAtWait;      // helpActive at every wait
+  std::vector<platform::CursorShape> cursorAtWait;
   int boxDepth = 0, maxBoxDepth = 0;
 
   std::unique_ptr<HelpFileSource> OpenHelpFile() override {
@@ -110,6 +111,7 @@ class TestHelpHost : public HelpHost {
     auto& v = platform::video();
     cellSnapshots.emplace_back(v.data(), v.data() + v.cellCount());
     activeAtWait.push_back(helpActive);
+    cursorAtWait.push_back(v.cursorShape());
   }
   // Row r (1-based) of snapshot i.
   std::string Row(size_t i, int r) const {

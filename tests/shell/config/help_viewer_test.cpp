@@ -49,7 +49,10 @@ TEST_F(HelpViewerTest, OnePageTopicShowsHeaderAndNoFooter) {
 
 TEST_F(HelpViewerTest, TitleAndTextLandInTheBoxInTheirColours) {
   host.topic = 10;
+  m.machine.video.setCursorType(0x000F);  // F1 from an edit field
   HelpOnF1(host);
+  EXPECT_EQ(host.cursorAtWait[0], platform::CursorShape::Hidden);
+  EXPECT_EQ(m.machine.video.cursorType(), 0x000F);
   ASSERT_EQ(host.snapshots.size(), 1u);
   // The box spans 3..78 x 1..22; its text starts at interior column 2.
   EXPECT_EQ(host.Row(0, 2).substr(4, 11), "Main Screen");
