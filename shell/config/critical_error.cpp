@@ -60,25 +60,38 @@ char ReadAnswer() {
 
 }  // namespace
 
-dos::CriticalAnswer CriticalErrorHandler(const dos::CriticalError& error) {
-  const std::string text = CriticalErrorText(error);
+namespace {
+// Where the open question went, so that it is taken down the same way even
+// if the setting changes while it is shown.
+bool questionOnStatusLine = false;
+}  // namespace
+
+void ShowCriticalQuestion(const std::string& text) {
   const int length = static_cast<int>(text.size());
   const int x = (80 - length) / 2 + 1;
   const uint8_t colour = core_api::CriticalErrorColour();
   criticalShown = true;
-  const bool onStatusLine = criticalOnStatusLine;
-  if (!onStatusLine) {
+  questionOnStatusLine = criticalOnStatusLine;
+  if (!questionOnStatusLine) {
     core_api::OpenBox(x, 10, x + length + 3, 12, colour, "Critical Error");
     WriteAt(11, x + 2, text, colour);
   } else {
     core_api::ShowStatus(text);
   }
-  const char answer = ReadAnswer();
-  if (!onStatusLine)
+}
+
+void HideCriticalQuestion() {
+  if (!questionOnStatusLine)
     core_api::CloseBox();
   else
     core_api::ClearStatus();
   criticalShown = false;
+}
+
+dos::CriticalAnswer CriticalErrorHandler(const dos::CriticalError& error) {
+  ShowCriticalQuestion(CriticalErrorText(error));
+  const char answer = ReadAnswer();
+  HideCriticalQuestion();
   if (answer == 'R') return dos::CriticalAnswer::Retry;
   if (answer == 'I') return dos::CriticalAnswer::Ignore;
   return dos::CriticalAnswer::Abort;

@@ -19,6 +19,10 @@ extern bool criticalOnStatusLine;
 std::string DeviceErrorText(int code);
 // The whole question: "Device Not Ready on Drive A   (A)bort   (R)etry ?".
 std::string CriticalErrorText(const dos::CriticalError& error);
+// The question on the screen (in a box or on the message line) and gone
+// again; the box restores what was under it.
+void ShowCriticalQuestion(const std::string& text);
+void HideCriticalQuestion();
 // Shows the question, waits for A, R or I and clears it again.
 dos::CriticalAnswer CriticalErrorHandler(const dos::CriticalError& error);
 // Installs the handler with the DOS layer, for the rest of the run.
