@@ -154,6 +154,9 @@ struct FindData {
   uint16_t date = 0;     // packed DOS date
   uint32_t size = 0;     // bytes (0 for directories; clamped to 0xFFFFFFFF)
   std::string hostName;  // the host name behind `name` (empty for a label)
+  // A directory that a whole-drive walk must not enter: a symbolic link or a
+  // mount point. Changing into it is still allowed.
+  bool noWalk = false;
   std::shared_ptr<struct SearchState> state;  // opaque
 };
 

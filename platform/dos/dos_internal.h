@@ -1,0 +1,106 @@
+// Shared state and helpers of the DOS layer's parts. Not for program code.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dos/dos.h"
+
+namespace dos::detail {
+
+struct Drive {
+  bool mapped = false;
+  std::string root;  // host path, no trailing slash except "/"
+  bool removable = false;
+  std::string configLabel;
+  std::vector<std::string> cwd;  // DOS components below the root
+};
+
+struct State {
+  Drive drives[26];
+  int current = 2;  // 0 = A
+};
+State& state();
+Drive* driveOf(char letter);  // letter or 0 for current; nullptr when unmapped
+int driveIndex(char letter);  // 0..25 or -1 (0 means current)
+
+// A critical condition inside an operation: the operation returns
+// kCritical | code and Guarded() asks the handler.
+constexpr Result kCritical = 0x8000;
+inline Result Critical(uint8_t code) { return Result(kCritical | code); }
+// Runs `op` until it succeeds, fails plainly, or the handler gives up.
+Result Guarded(int drive, uint8_t flags, const std::string& device,
+               const std::function<Result()>& op);
+
+// errno to a DOS result (critical errnos give Critical()).
+Result FromErrno(int e, bool writing = false);
+
+std::string JoinHost(const std::string& dir, std::string_view name);
+std::string UpperAscii(std::string_view s);
+std::string LowerAscii(std::string_view s);
+
+// A DOS path resolved to the host.
+struct Resolved {
+  int drive = 0;                    // 0 = A
+  std::vector<std::string> comps;   // DOS components (upper case)
+  std::string parentHost;           // host directory holding the last component
+  std::string host;                 // host path of the whole path
+  std::string lastHost;             // host name of the last component
+  bool exists = false;              // the last component exists
+  bool root = false;                // the path is the drive root
+  std::string device;               // "NUL", "LPT1", ... when a device
+};
+enum class Want : uint8_t { Existing, Create, Pattern };
+// Resolves `path`. Errors: kPathNotFound for a missing or bad directory,
+// kFileNotFound (Want::Existing) for a missing last component, Critical(2)
+// for a drive whose root has gone, kInvalidDrive for an unmapped drive.
+Result Resolve(std::string_view path, Want want, Resolved& out);
+Result ResolveComps(int drive, const std::vector<std::string>& comps, Want want, Resolved& out);
+// Parses drive and components only (no disk access).
+Result ParseDosPath(std::string_view path, bool allowWildLast, int& drive,
+                    std::vector<std::string>& comps);
+std::string DosPathText(int drive, const std::vector<std::string>& comps);
+bool RootPresent(int drive);
+
+// Alias tables.
+struct DirTable {
+  std::vector<AliasEntry> entries;  // byte order of host names
+  std::unordered_map<std::string, size_t> byAlias;
+  // Upper-cased host names that are valid DOS names but not their own alias
+  // ("x$y.txt"), so a file a program created can be found by its name.
+  std::unordered_map<std::string, size_t> byUpper;
+};
+// The table of a host directory, from the cache when still valid.
+Result TableOf(const std::string& hostDir, std::shared_ptr<const DirTable>& table);
+// Host name for a DOS name in a directory table, or empty.
+std::string LookupAlias(const DirTable& table, std::string_view dosName);
+void InvalidateDir(const std::string& hostDir);
+void InvalidateAll();
+
+// Attributes of a host file whose stat is known.
+uint8_t AttributesOf(const std::string& hostPath, std::string_view hostName, const struct stat& st);
+Result StoreAttributes(const std::string& hostPath, const struct stat& st, uint8_t attributes);
+// Forget in-memory attributes of a file (it was deleted).
+void ForgetAttributes(const struct stat& st);
+
+// Devices.
+bool DeviceFromName(std::string_view dosName, std::string& device);
+Result OpenDevice(const std::string& device, OpenMode mode, int& fd, int& pipePid);
+
+// Handles.
+void CloseAllHandles();
+
+// Labels.
+void ResetLabels();
+
+// Text for the label file location.
+std::string LabelFilePath();
+
+}  // namespace dos::detail
