@@ -5,12 +5,11 @@
 #include <iterator>
 
 #include "platform/machine.h"
+#include "shell/core/shell_state.h"
 #include "shell/directory/core_api.h"
 
 namespace shell {
 
-bool criticalShown = false;
-bool criticalOnStatusLine = false;
 
 std::string DeviceErrorText(int code) {
   static constexpr const char* kTexts[] = {
@@ -23,7 +22,7 @@ std::string DeviceErrorText(int code) {
   return kTexts[code];
 }
 
-std::string CriticalErrorText(const dos::CriticalError& error) {
+std::string CriticalErrorText(const ::dos::CriticalError& error) {
   std::string text = DeviceErrorText(error.code) + " ";
   if (!error.isDevice()) {
     text += "on Drive ";
@@ -34,8 +33,8 @@ std::string CriticalErrorText(const dos::CriticalError& error) {
     text += name.substr(0, std::min(name.find(' '), std::min<size_t>(name.size(), 8)));
   }
   text += "   (A)bort";
-  if (error.flags & dos::critical::kAllowRetry) text += "   (R)etry";
-  if (error.flags & dos::critical::kAllowIgnore) text += "   (I)gnore";
+  if (error.flags & ::dos::critical::kAllowRetry) text += "   (R)etry";
+  if (error.flags & ::dos::critical::kAllowIgnore) text += "   (I)gnore";
   text += " ?";
   return text;
 }
@@ -70,8 +69,8 @@ void ShowCriticalQuestion(const std::string& text) {
   const int length = static_cast<int>(text.size());
   const int x = (80 - length) / 2 + 1;
   const uint8_t colour = core_api::CriticalErrorColour();
-  criticalShown = true;
-  questionOnStatusLine = criticalOnStatusLine;
+  criticalErrorShown = true;
+  questionOnStatusLine = !criticalErrorsInBox;
   if (!questionOnStatusLine) {
     core_api::OpenBox(x, 10, x + length + 3, 12, colour, "Critical Error");
     WriteAt(11, x + 2, text, colour);
@@ -85,18 +84,18 @@ void HideCriticalQuestion() {
     core_api::CloseBox();
   else
     core_api::ClearStatus();
-  criticalShown = false;
+  criticalErrorShown = false;
 }
 
-dos::CriticalAnswer CriticalErrorHandler(const dos::CriticalError& error) {
+::dos::CriticalAnswer CriticalErrorHandler(const ::dos::CriticalError& error) {
   ShowCriticalQuestion(CriticalErrorText(error));
   const char answer = ReadAnswer();
   HideCriticalQuestion();
-  if (answer == 'R') return dos::CriticalAnswer::Retry;
-  if (answer == 'I') return dos::CriticalAnswer::Ignore;
-  return dos::CriticalAnswer::Abort;
+  if (answer == 'R') return ::dos::CriticalAnswer::Retry;
+  if (answer == 'I') return ::dos::CriticalAnswer::Ignore;
+  return ::dos::CriticalAnswer::Abort;
 }
 
-void InstallCriticalErrorHandler() { dos::SetCriticalHandler(CriticalErrorHandler); }
+void InstallCriticalErrorHandler() { ::dos::SetCriticalHandler(CriticalErrorHandler); }
 
 }  // namespace shell

@@ -5,12 +5,12 @@
 
 namespace shell {
 
-dos::Result lastIoResult = 0;
+::dos::Result lastIoResult = 0;
 
-std::string IoErrorText(dos::Result result) {
+std::string IoErrorText(::dos::Result result) {
   switch (result) {
     case 0:
-    case dos::err::kAborted:
+    case ::dos::err::kAborted:
       return {};
     case 2: return "Cannot Find the File";
     case 3: return "Directory is Not Found";
@@ -21,16 +21,16 @@ std::string IoErrorText(dos::Result result) {
   }
 }
 
-dos::Result CheckIo(dos::Result result) {
+::dos::Result CheckIo(::dos::Result result) {
   lastIoResult = result;
-  if (result == dos::err::kAborted) {
-    const char drive = currentPath.empty() ? dos::CurrentDrive() : currentPath[0];
-    dos::SelectDrive(drive);
+  if (result == ::dos::err::kAborted) {
+    const char drive = currentPath.empty() ? ::dos::CurrentDrive() : currentPath[0];
+    ::dos::SelectDrive(drive);
   }
   return result;
 }
 
-bool ReportIoError(dos::Result result) {
+bool ReportIoError(::dos::Result result) {
   CheckIo(result);
   if (result == 0) return false;
   const std::string text = IoErrorText(result);

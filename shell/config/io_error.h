@@ -8,16 +8,16 @@
 namespace shell {
 
 // The result of the last operation that went through CheckIo.
-extern dos::Result lastIoResult;
+extern ::dos::Result lastIoResult;
 
 // The message for a result; empty for 0 and for 255 (an Abort the user
 // already chose).
-std::string IoErrorText(dos::Result result);
+std::string IoErrorText(::dos::Result result);
 // Records and returns the result; after an Abort (255) the current drive
 // is selected again, since the abandoned call left DOS's drive state behind.
-dos::Result CheckIo(dos::Result result);
+::dos::Result CheckIo(::dos::Result result);
 // False for success; otherwise reports the text (none after an Abort) and
 // returns true.
-bool ReportIoError(dos::Result result);
+bool ReportIoError(::dos::Result result);
 
 }  // namespace shell

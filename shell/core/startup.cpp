@@ -13,6 +13,7 @@
 #include "shell/core/screen.h"
 #include "shell/core/shell_state.h"
 #include "shell/core/status_windows.h"
+#include "shell/directory/directory_module.h"
 
 namespace shell {
 
@@ -26,6 +27,7 @@ void StartUp(const std::vector<std::string>& parameters, HandOffBlock* block) {
   ResetShellState();
   insertMode = true;
   validDrives = dos::ValidDrives();
+  InstallDirectoryModule();
 
   // The block is used only when the launcher gave all four parameters and
   // the platform could map what they name.

@@ -1,6 +1,5 @@
 // What the directory module uses from the shell core (prompt area, boxes,
-// configuration, status windows). One place to adapt when the core's own
-// headers change.
+// configuration, layout, status windows), in one place.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +9,6 @@
 
 namespace shell::core_api {
 
-// Prompt area: message line, menu lines and hint line.
 void ShowStatus(std::string_view text);
 void ClearStatus();
 void ReportError(std::string_view text);
@@ -20,27 +18,24 @@ void ClearPrompt();
 // Waits for a key in `keys` (upper case; 27 Esc, 13 Enter) and returns it.
 char AskKey(std::string_view keys);
 void SetHelpTopic(int topic);
-// Pop-up boxes.
 void OpenBox(int x1, int y1, int x2, int y2, uint8_t colour, std::string_view title);
 void CloseBox();
 
 // Settings of the configuration record.
-char& SortKeySetting();
-bool& DirsFirstSetting();
-WindowType& WindowTypeSetting();
-bool& StatusWindowsSetting();
-bool& KeyStatusSetting();
+char SortKey();
+void SetSortKey(char key);
+bool DirsFirst();
+void SetDirsFirst(bool on);
 uint8_t PathColour();
 uint8_t CriticalErrorColour();
-uint8_t ErrorMessagesColour();
 FileWindowColours FileWindowColoursSetting();
-// The file window geometry as the current layout computes it.
+// The file window geometry of the current layout.
 FileWindowGeometry FileWindowLayout();
 
-// Status windows and companions.
 void UpdateTotals();
 void ShowVolumeLabel();
-// Loads the associations table of the current directory (a later issue).
+// Loads the associations table of the current directory; empty until the
+// associations are built.
 void LoadPointTable();
 
 }  // namespace shell::core_api

@@ -9,8 +9,8 @@
 namespace shell {
 
 void FilesCommand() {
-  dos::DiskReset();
-  if (!currentPath.empty()) CheckIo(dos::ChangeDirectory(currentPath));
+  ::dos::DiskReset();
+  if (!currentPath.empty()) CheckIo(::dos::ChangeDirectory(currentPath));
   ReadDirectory();
   core_api::ShowVolumeLabel();
 }

@@ -21,7 +21,7 @@ void ShowPath() {
   platform::VideoBuffer& v = platform::video();
   for (int c = 1; c <= 67; ++c) v.put(1, c, {' ', colour});
   std::string path;
-  if (CheckIo(dos::GetCurrentDirectory(0, path)) != 0) return;
+  if (CheckIo(::dos::GetCurrentDirectory(0, path)) != 0) return;
   currentPath = path.substr(0, 70);
   atRoot = PathIsRoot(currentPath);
   for (size_t k = 0; k < currentPath.size() && k < 67; ++k)
@@ -29,13 +29,13 @@ void ShowPath() {
 }
 
 void SearchDirectory() {
-  dos::FindData found;
-  dos::Result result = dos::FindFirstFcb(0, "???????????", kSearchAttributes, found);
+  ::dos::FindData found;
+  ::dos::Result result = ::dos::FindFirstFcb(0, "???????????", kSearchAttributes, found);
   while (result == 0) {
     if (found.name.empty() || found.name[0] != '.') {
       if (!AddEntry(found)) return;
     }
-    result = dos::FindNext(found);
+    result = ::dos::FindNext(found);
   }
   // An Abort leaves what was read so far and the drive selected again.
   CheckIo(result);
@@ -43,7 +43,7 @@ void SearchDirectory() {
 
 }  // namespace
 
-bool AddEntry(const dos::FindData& found) {
+bool AddEntry(const ::dos::FindData& found) {
   if (entryCount >= kMaxEntries) {
     core_api::ReportError("Too Many FileNames In this Directory.  Only 1024 Allowed!");
     return false;
@@ -65,7 +65,7 @@ void ReadDirectory() {
   SearchDirectory();
   core_api::UpdateTotals();
   core_api::ShowStatus("Sorting ...                 ");
-  SortDirectory(core_api::SortKeySetting(), core_api::DirsFirstSetting());
+  SortDirectory(core_api::SortKey(), core_api::DirsFirst());
   core_api::ClearStatus();
   SyncFileWindow();
   ShowFromTop();

@@ -8,7 +8,7 @@ namespace shell {
 
 // Appends the entry a directory search found; false (after the message)
 // when the table is full.
-bool AddEntry(const dos::FindData& found);
+bool AddEntry(const ::dos::FindData& found);
 // Takes the file window's geometry and colours from the layout and the
 // configuration.
 void SyncFileWindow();

@@ -10,8 +10,8 @@ namespace shell {
 namespace {
 
 constexpr int kSortHelpTopic = 24;
-constexpr char kEsc = 27;
-constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+constexpr char kReturn = 13;
 
 std::string SortKeyName(char key) {
   switch (key) {
@@ -28,11 +28,11 @@ void AskDirectoryPriority() {
   using namespace core_api;
   ClearPrompt();
   ShowPrompt(2, 2, "Do You Want the Directory Entries First ?    (Y)es    (N)o ");
-  ShowHint(2, 3, DirsFirstSetting() ? "Currently Directory Priority is ON"
+  ShowHint(2, 3, DirsFirst() ? "Currently Directory Priority is ON"
                                     : "Currently Directory Priority is OFF");
   ShowHint(2, 4, "Yes to List SubDirectories First or <CR> for No Change");
-  const char answer = AskKey(std::string{'Y', 'N', kEnter});
-  if (answer != kEnter) DirsFirstSetting() = answer == 'Y';
+  const char answer = AskKey(std::string{'Y', 'N', kReturn});
+  if (answer != kReturn) SetDirsFirst(answer == 'Y');
 }
 
 }  // namespace
@@ -42,11 +42,11 @@ void SortCommand() {
   SetHelpTopic(kSortHelpTopic);
   ClearPrompt();
   ShowPrompt(2, 2, "Sort Directory By .... (N)ame  (E)xtension  (D)ate  (S)ize  (T)ime  (O)ff");
-  ShowHint(2, 3, "Directory Sort is Currently " + SortKeyName(SortKeySetting()));
+  ShowHint(2, 3, "Directory Sort is Currently " + SortKeyName(SortKey()));
   ShowHint(2, 4, "Select the Way to Sort Directory by Capital Letter or hit <ESC> to return");
-  const char key = AskKey(std::string{'D', 'E', 'N', 'O', 'S', 'T', kEsc});
-  if (key == kEsc) return;
-  SortKeySetting() = key;
+  const char key = AskKey(std::string{'D', 'E', 'N', 'O', 'S', 'T', kEscape});
+  if (key == kEscape) return;
+  SetSortKey(key);
   if (key == 'N') AskDirectoryPriority();
   ReadDirectory();
 }

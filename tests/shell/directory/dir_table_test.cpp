@@ -6,8 +6,8 @@
 namespace shell {
 namespace {
 
-using testing::DosDate;
-using testing::DosTime;
+using dirtest::DosDate;
+using dirtest::DosTime;
 
 TEST(DirTable, ShouldFormatDosStampsWithLeadingZeros) {
   EXPECT_EQ(FormatDosTime(DosTime(13, 5, 4)), "13:05:04");
@@ -33,14 +33,14 @@ TEST(DirTable, ShouldStoreNamesInTheirTwelveCharacterForm) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TableName(c.dos), c.table) << c.dos;
-    testing::LoadTable({{c.dos}});
+    dirtest::LoadTable({{c.dos}});
     EXPECT_EQ(dirEntries[1]->nameText(), c.table) << c.dos;
     EXPECT_EQ(EntryFileName(1), c.back) << c.dos;
   }
 }
 
 TEST(DirTable, ShouldCountDirectoriesHiddenFilesAndBytes) {
-  testing::LoadTable({{"..", 0x10},
+  dirtest::LoadTable({{"..", 0x10},
                       {"SUB", 0x10},
                       {"SECRET", 0x12},  // a hidden directory counts as a directory only
                       {"IO.SYS", 0x27, 0, 0, 100},
@@ -58,7 +58,7 @@ TEST(DirTable, ShouldCountDirectoriesHiddenFilesAndBytes) {
 }
 
 TEST(DirTable, ShouldRefuseTheEntryAfterTheLastSlotAndReleaseAllAtOnce) {
-  testing::LoadFiles(kMaxEntries);
+  dirtest::LoadFiles(kMaxEntries);
   EXPECT_EQ(entryCount, kMaxEntries);
   EXPECT_FALSE(AppendEntry({"MORE.TXT"}));
   EXPECT_EQ(entryCount, kMaxEntries);

@@ -9,7 +9,7 @@
 
 #include "shell/directory/dir_table.h"
 
-namespace shell::testing {
+namespace shell::dirtest {
 
 struct EntrySpec {
   std::string name;
@@ -47,4 +47,4 @@ inline std::vector<std::string> TableNames() {
   return names;
 }
 
-}  // namespace shell::testing
+}  // namespace shell::dirtest

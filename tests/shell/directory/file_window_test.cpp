@@ -8,8 +8,8 @@ namespace shell {
 namespace {
 
 using platform::testing::TestMachine;
-using testing::DosDate;
-using testing::DosTime;
+using dirtest::DosDate;
+using dirtest::DosTime;
 
 void SetWindow(int rows, WindowType type, bool status = true, bool keyStatus = true) {
   fileWindow = FileWindow{};
@@ -66,7 +66,7 @@ TEST(FileWindow, ShouldComputeTheGeometryOfEachScreen) {
   }
 }
 
-const std::vector<testing::EntrySpec> kEntries = {
+const std::vector<dirtest::EntrySpec> kEntries = {
     {"..", 0x10},
     {"SUB", 0x10, DosDate(1990, 2, 3), DosTime(13, 5, 4), 0},
     {"IO.SYS", 0x27, DosDate(1991, 1, 1), DosTime(0, 0, 0), 40566},
@@ -76,7 +76,7 @@ const std::vector<testing::EntrySpec> kEntries = {
 TEST(FileWindow, ShouldDrawEveryKindOfEntryInTheNarrowWindow) {
   TestMachine m;
   SetWindow(25, WindowType::Narrow);
-  testing::LoadTable(kEntries);
+  dirtest::LoadTable(kEntries);
   dirEntries[4]->tagged = 1;
   ShowFromTop();
   EXPECT_EQ(m.text(3, 2, 15), " Move Up  One ");
@@ -97,7 +97,7 @@ TEST(FileWindow, ShouldDrawEveryKindOfEntryInTheNarrowWindow) {
 TEST(FileWindow, ShouldDrawSizeDateAndTimeInTheWideWindow) {
   TestMachine m;
   SetWindow(25, WindowType::Wide);
-  testing::LoadTable(kEntries);
+  dirtest::LoadTable(kEntries);
   dirEntries[2]->tagged = 1;
   ShowFromTop();
   EXPECT_EQ(m.text(3, 2, 49), " Move Up  One  Directory  00/00/1980   00:00:00 ");
@@ -111,7 +111,7 @@ TEST(FileWindow, ShouldKeepTheSeparatorsWhenClearing) {
   SetWindow(25, WindowType::Wide);
   for (int r = 3; r <= 20; ++r)
     for (int c = 1; c <= 50; ++c) m.machine.video.put(r, c, {179, 0x3F});
-  testing::LoadTable({});
+  dirtest::LoadTable({});
   ShowFromTop();
   EXPECT_EQ(m.text(3, 2, 15), "No Files Found");
   EXPECT_EQ(m.attr(3, 2), 0x30);
@@ -126,7 +126,7 @@ TEST(FileWindow, ShouldKeepTheSeparatorsWhenClearing) {
 TEST(FileWindow, ShouldFollowTheCursorInTheStatusPanels) {
   TestMachine m(50);
   SetWindow(50, WindowType::Narrow);
-  testing::LoadTable(kEntries);
+  dirtest::LoadTable(kEntries);
   ShowFromTop();
   FileWindowKey(80, 0, 0);  // Down
   FileWindowKey(80, 0, 0);  // Down: IO.SYS
@@ -186,7 +186,7 @@ TEST(FileWindow, ShouldPageAndMoveAsTheKeysSay) {
   };
   for (const Case& c : cases) {
     SetWindow(25, c.type);
-    testing::LoadFiles(c.entries);
+    dirtest::LoadFiles(c.entries);
     ShowFromTop();
     for (uint8_t k : c.keys) FileWindowKey(k, c.pickX, c.pickY);
     EXPECT_EQ(Now(), c.expect) << c.why;
@@ -196,7 +196,7 @@ TEST(FileWindow, ShouldPageAndMoveAsTheKeysSay) {
 TEST(FileWindow, ShouldScrollOneLineWithTheSeparatorsInAOneColumnList) {
   TestMachine m;
   SetWindow(25, WindowType::Wide);
-  testing::LoadFiles(100);
+  dirtest::LoadFiles(100);
   ShowFromTop();
   for (int i = 0; i < 18; ++i) FileWindowKey(80, 0, 0);
   // Entries 2..19 now; the cursor on the bottom row.

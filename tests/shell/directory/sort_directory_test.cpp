@@ -6,9 +6,9 @@
 namespace shell {
 namespace {
 
-using testing::DosDate;
-using testing::DosTime;
-using testing::EntrySpec;
+using dirtest::DosDate;
+using dirtest::DosTime;
+using dirtest::EntrySpec;
 using Names = std::vector<std::string>;
 
 // DOS order of a subdirectory: ".." first, directories and files mixed,
@@ -49,9 +49,9 @@ TEST(SortDirectory, ShouldOrderTheListingUnderEveryKey) {
       {'?', true, {"..", "ZDIR", "B.TXT", "$", "ADIR", "A.TXT", "-", "A.C", "Z.A"}},
   };
   for (const Case& c : cases) {
-    testing::LoadTable(kListing);
+    dirtest::LoadTable(kListing);
     SortDirectory(c.key, c.dirsFirst);
-    EXPECT_EQ(testing::TableNames(), c.order) << c.key << " dirsFirst " << c.dirsFirst;
+    EXPECT_EQ(dirtest::TableNames(), c.order) << c.key << " dirsFirst " << c.dirsFirst;
   }
 }
 
@@ -68,9 +68,9 @@ TEST(SortDirectory, ShouldPutDirectoriesNamedBelowTheDotBeforeTheParent) {
       {'E', false, {"-D", "..", "A", "$", "B"}},
   };
   for (const Case& c : cases) {
-    testing::LoadTable(listing);
+    dirtest::LoadTable(listing);
     SortDirectory(c.key, c.dirsFirst);
-    EXPECT_EQ(testing::TableNames(), c.order) << c.key << " dirsFirst " << c.dirsFirst;
+    EXPECT_EQ(dirtest::TableNames(), c.order) << c.key << " dirsFirst " << c.dirsFirst;
   }
 }
 
@@ -80,9 +80,9 @@ TEST(SortDirectory, ShouldNeverSwapEqualKeys) {
   for (const char* n : {"Q.TXT", "B.TXT", "Z.TXT", "A.TXT", "M.TXT", "C.TXT", "K.TXT"})
     same.push_back({n, 0x20, DosDate(2000, 1, 1), DosTime(1, 2, 4), 7});
   for (char key : {'S', 'T'}) {
-    testing::LoadTable(same);
+    dirtest::LoadTable(same);
     SortDirectory(key, true);
-    EXPECT_EQ(testing::TableNames(), (Names{"Q.TXT", "B.TXT", "Z.TXT", "A.TXT", "M.TXT", "C.TXT", "K.TXT"}))
+    EXPECT_EQ(dirtest::TableNames(), (Names{"Q.TXT", "B.TXT", "Z.TXT", "A.TXT", "M.TXT", "C.TXT", "K.TXT"}))
         << key;
   }
   DirEntry a = *dirEntries[1], b = *dirEntries[1];
@@ -90,9 +90,9 @@ TEST(SortDirectory, ShouldNeverSwapEqualKeys) {
 }
 
 TEST(SortDirectory, ShouldSortSizesAboveTwoGigabytesAfterSmallOnes) {
-  testing::LoadTable({{"BIG", 0x20, 0, 0, 3000000000LL}, {"SMALL", 0x20, 0, 0, 10}});
+  dirtest::LoadTable({{"BIG", 0x20, 0, 0, 3000000000LL}, {"SMALL", 0x20, 0, 0, 10}});
   SortDirectory('S', true);
-  EXPECT_EQ(testing::TableNames(), (Names{"SMALL", "BIG"}));
+  EXPECT_EQ(dirtest::TableNames(), (Names{"SMALL", "BIG"}));
 }
 
 }  // namespace
