@@ -89,6 +89,8 @@ uint8_t AttributesOf(const std::string& hostPath, std::string_view hostName, con
 Result StoreAttributes(const std::string& hostPath, const struct stat& st, uint8_t attributes);
 // Forget in-memory attributes of a file (it was deleted).
 void ForgetAttributes(const struct stat& st);
+// Drops what was read from extended attributes (a disk change).
+void ForgetCachedAttributes();
 
 // Devices.
 bool DeviceFromName(std::string_view dosName, std::string& device);

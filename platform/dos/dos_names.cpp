@@ -214,9 +214,10 @@ std::vector<AliasEntry> ComputeAliases(std::vector<std::string> hostNames) {
   taken.reserve(hostNames.size() * 2);
   std::vector<bool> own(hostNames.size(), false);
   for (size_t i = 0; i < hostNames.size(); ++i) {
-    out[i].host = hostNames[i];
-    std::string upper = detail::UpperAscii(hostNames[i]);
-    if (OwnAliasCandidate(hostNames[i], upper) && taken.insert(upper).second) {
+    out[i].host = std::move(hostNames[i]);
+    if (out[i].host.size() > 12) continue;  // cannot be an 8.3 name
+    std::string upper = detail::UpperAscii(out[i].host);
+    if (OwnAliasCandidate(out[i].host, upper) && taken.insert(upper).second) {
       out[i].alias = upper;
       own[i] = true;
     }
@@ -224,11 +225,11 @@ std::vector<AliasEntry> ComputeAliases(std::vector<std::string> hostNames) {
   std::string prefix, ext;
   for (size_t i = 0; i < hostNames.size(); ++i) {
     if (own[i]) continue;
-    SplitForAlias(hostNames[i], prefix, ext);
+    SplitForAlias(out[i].host, prefix, ext);
     std::string alias;
     for (uint32_t salt = 0;; ++salt) {
       int level = salt < 512 ? 0 : 1;
-      uint32_t h = AliasHash(hostNames[i], salt);
+      uint32_t h = AliasHash(out[i].host, salt);
       alias = MakeAlias(prefix, ext, level == 0 ? h % 46656u : h % 60466176u, level);
       if (taken.insert(alias).second) break;
     }

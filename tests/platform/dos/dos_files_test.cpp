@@ -1,0 +1,250 @@
+// Handles, file and directory calls, their DOS error numbers, full disks,
+// devices and the critical-error path.
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+#include "tests/platform/dos/dos_fixture.h"
+
+namespace dostest {
+namespace {
+
+using namespace dos;
+
+TEST_F(DosTest, HandlesReadWriteSeekAndStamps) {
+  Handle h;
+  ASSERT_EQ(Create("C:\\FILE.DAT", 0, h), 0);
+  uint32_t n;
+  ASSERT_EQ(Write(h, "hello world", 11, n), 0);
+  EXPECT_EQ(n, 11u);
+  uint32_t pos;
+  ASSERT_EQ(Seek(h, 6, SeekFrom::Start, pos), 0);
+  EXPECT_EQ(pos, 6u);
+  char buf[16];
+  ASSERT_EQ(Read(h, buf, 16, n), 0);
+  EXPECT_EQ(std::string(buf, n), "world");
+  ASSERT_EQ(Seek(h, -5, SeekFrom::End, pos), 0);
+  EXPECT_EQ(pos, 6u);
+  ASSERT_EQ(Write(h, "", 0, n), 0);  // a write of 0 bytes truncates here
+  uint32_t size;
+  ASSERT_EQ(FileSize(h, size), 0);
+  EXPECT_EQ(size, 6u);
+  uint16_t date = PackDate(1999, 12, 31), time = PackTime(23, 59, 58);
+  EXPECT_EQ(time, 0xBF7D);
+  EXPECT_EQ(date, 0x279F);
+  ASSERT_EQ(SetFileTime(h, date, time), 0);
+  ASSERT_EQ(Close(h), 0);
+  EXPECT_EQ(slurp(c + "/file.dat"), "hello ");
+  ASSERT_EQ(Open("C:\\file.dat", OpenMode::Read, h), 0);
+  uint16_t d2, t2;
+  ASSERT_EQ(GetFileTime(h, d2, t2), 0);
+  EXPECT_EQ(d2, date);
+  EXPECT_EQ(t2, time);
+  bool device = true;
+  ASSERT_EQ(IsCharacterDevice(h, device), 0);
+  EXPECT_FALSE(device);
+  EXPECT_EQ(Write(h, "x", 1, n), err::kAccessDenied);  // opened for reading
+  ASSERT_EQ(Close(h), 0);
+  EXPECT_EQ(Close(h), err::kInvalidHandle);
+}
+
+TEST_F(DosTest, CopiedStampKeepsFullPrecision) {
+  std::string src = put("src.txt", "abc");
+  struct timespec times[2] = {{0, UTIME_OMIT}, {1234567890, 123456789}};
+  utimensat(AT_FDCWD, src.c_str(), times, 0);
+  Handle a, b;
+  ASSERT_EQ(Open("C:\\SRC.TXT", OpenMode::Read, a), 0);
+  ASSERT_EQ(Create("C:\\DST.TXT", 0, b), 0);
+  uint32_t n;
+  ASSERT_EQ(CopyFileTime(a, b), 0);
+  ASSERT_EQ(Write(b, "abc", 3, n), 0);  // a write after the stamp: the stamp still wins
+  Close(a);
+  Close(b);
+  struct stat st;
+  ASSERT_EQ(stat((c + "/dst.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1234567890);
+  EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
+}
+
+TEST_F(DosTest, ErrorNumbers) {
+  put("ro.txt");
+  chmod((c + "/ro.txt").c_str(), 0444);
+  put("dir/file.txt");
+  put("full/inside.txt");
+  Handle h;
+  struct Case {
+    const char* what;
+    std::function<Result()> call;
+    Result expected;
+  };
+  const std::vector<Case> cases = {
+      {"open missing file", [&] { return Open("C:\\NOFILE.TXT", OpenMode::Read, h); }, 2},
+      {"open in missing dir", [&] { return Open("C:\\NODIR\\X.TXT", OpenMode::Read, h); }, 3},
+      {"path through a file", [&] { return Open("C:\\RO.TXT\\X", OpenMode::Read, h); }, 3},
+      {"open read-only for write", [&] { return Open("C:\\RO.TXT", OpenMode::ReadWrite, h); }, 5},
+      {"create over read-only", [&] { return Create("C:\\RO.TXT", 0, h); }, 5},
+      {"open a directory", [&] { return Open("C:\\DIR", OpenMode::Read, h); }, 5},
+      {"create in missing dir", [&] { return Create("C:\\NODIR\\X.TXT", 0, h); }, 3},
+      {"delete read-only", [&] { return Delete("C:\\RO.TXT"); }, 5},
+      {"delete missing", [&] { return Delete("C:\\NOFILE.TXT"); }, 2},
+      {"delete a directory", [&] { return Delete("C:\\DIR"); }, 5},
+      {"rename across drives", [&] { return Rename("C:\\DIR\\FILE.TXT", "D:\\FILE.TXT"); }, 17},
+      {"rename onto existing", [&] { return Rename("C:\\DIR\\FILE.TXT", "C:\\RO.TXT"); }, 5},
+      {"rename missing", [&] { return Rename("C:\\NOFILE.TXT", "C:\\X.TXT"); }, 2},
+      {"mkdir existing", [&] { return MakeDirectory("C:\\DIR"); }, 5},
+      {"mkdir in missing dir", [&] { return MakeDirectory("C:\\NODIR\\NEW"); }, 3},
+      {"rmdir not empty", [&] { return RemoveDirectory("C:\\FULL"); }, 5},
+      {"rmdir missing", [&] { return RemoveDirectory("C:\\NODIR"); }, 3},
+      {"chdir missing", [&] { return ChangeDirectory("C:\\NODIR"); }, 3},
+      {"chdir to a file", [&] { return ChangeDirectory("C:\\RO.TXT"); }, 3},
+      {"select unmapped drive", [&] { return SelectDrive('Q'); }, 15},
+      {"bad handle", [&] { uint32_t n; return Read(77, nullptr, 0, n); }, 6},
+  };
+  for (auto& cs : cases) EXPECT_EQ(cs.call(), cs.expected) << cs.what;
+  ASSERT_EQ(ChangeDirectory("C:\\DIR"), 0);
+  EXPECT_EQ(RemoveDirectory("C:\\DIR"), err::kCurrentDirectory);
+}
+
+TEST_F(DosTest, RenameMovesWithinADrive) {
+  put("a/one.txt", "1");
+  fs::create_directory(c + "/b");
+  ASSERT_EQ(Rename("C:\\A\\ONE.TXT", "C:\\B\\TWO.TXT"), 0);
+  EXPECT_EQ(slurp(c + "/b/two.txt"), "1");
+  ASSERT_EQ(Rename("C:\\B", "C:\\A\\B2"), 0);
+  EXPECT_TRUE(fs::exists(c + "/a/b2/two.txt"));
+  ASSERT_EQ(MakeDirectory("C:\\A\\NEW"), 0);
+  ASSERT_EQ(RemoveDirectory("C:\\A\\NEW"), 0);
+  EXPECT_FALSE(fs::exists(c + "/a/new"));
+}
+
+// Writes until the disk is full and checks the short count.
+void ExpectShortWrite(const std::string& dosPath, uint32_t limit) {
+  Handle h;
+  ASSERT_EQ(Create(dosPath, 0, h), 0);
+  std::string block(4096, 'x');
+  uint32_t total = 0, n = 0;
+  Result r = 0;
+  while (total < limit * 4 && (r = Write(h, block.data(), uint32_t(block.size()), n)) == 0) total += n;
+  total += n;
+  EXPECT_EQ(r, err::kDiskFull);
+  EXPECT_LT(n, block.size());
+  EXPECT_LE(total, limit);
+  uint32_t size;
+  ASSERT_EQ(FileSize(h, size), 0);
+  EXPECT_EQ(size, total);
+  EXPECT_EQ(Close(h), 0);
+}
+
+TEST_F(DosTest, DiskFullIsAShortWrite) {
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = 10000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  ExpectShortWrite("C:\\BIG.DAT", 10000);
+  setrlimit(RLIMIT_FSIZE, &old);
+}
+
+TEST_F(DosTest, DiskFullOnASmallFileSystem) {
+  std::string mnt = c + "/small";
+  fs::create_directory(mnt);
+  if (geteuid() != 0 || mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "needs root and permission to mount a tmpfs";
+  ExpectShortWrite("C:\\SMALL\\BIG.DAT", 64 * 1024);
+  // Moving across the mount point inside one drive is a cross-device rename.
+  put("outside.txt");
+  EXPECT_EQ(Rename("C:\\OUTSIDE.TXT", "C:\\SMALL\\OUTSIDE.TXT"), err::kNotSameDevice);
+  umount2(mnt.c_str(), MNT_DETACH);
+}
+
+TEST_F(DosTest, RemovedDriveRootIsCriticalNotReady) {
+  put("/" + d + "/x.txt");
+  fs::remove_all(d);
+  std::vector<CriticalError> seen;
+  CriticalAnswer answer = CriticalAnswer::Abort;
+  SetCriticalHandler([&](const CriticalError& e) {
+    seen.push_back(e);
+    if (answer == CriticalAnswer::Retry && seen.size() == 2) fs::create_directories(d);
+    return answer;
+  });
+  FindData f;
+  EXPECT_EQ(FindFirst("D:\\*.*", 0, f), err::kAborted);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].code, 2);
+  EXPECT_EQ(seen[0].drive, 3);
+  EXPECT_FALSE(seen[0].isDevice());
+  EXPECT_TRUE(seen[0].flags & critical::kAllowRetry);
+  EXPECT_TRUE(seen[0].flags & critical::kAllowIgnore);
+
+  answer = CriticalAnswer::Ignore;
+  std::string path;
+  EXPECT_EQ(GetCurrentDirectory('D', path), err::kCriticalBase + 2);  // never a success
+
+  seen.clear();
+  answer = CriticalAnswer::Retry;  // the disk comes back on the second try
+  EXPECT_EQ(FindFirst("D:\\*.*", 0, f), err::kNoMoreFiles);
+  EXPECT_EQ(seen.size(), 2u);
+
+  EXPECT_EQ(ReadSectorZero('D'), 0);
+  fs::remove_all(d);
+  EXPECT_EQ(ReadSectorZero('D'), 2);  // the drive-ready check reports, it does not ask
+  EXPECT_EQ(ReadSectorZero('Q'), err::kInvalidDrive);
+}
+
+TEST_F(DosTest, DevicesInAnyDirectory) {
+  fs::create_directory(c + "/sub");
+  Handle h;
+  uint32_t n;
+  ASSERT_EQ(Open("C:\\SUB\\NUL", OpenMode::Write, h), 0);
+  bool device = false;
+  IsCharacterDevice(h, device);
+  EXPECT_TRUE(device);
+  EXPECT_EQ(Write(h, "gone", 4, n), 0);
+  EXPECT_EQ(n, 4u);
+  Close(h);
+  EXPECT_EQ(Open("C:\\NODIR\\NUL", OpenMode::Write, h), err::kPathNotFound);
+  EXPECT_EQ(Open("C:\\nul.txt", OpenMode::Read, h), 0);  // the part before the dot counts
+  Close(h);
+
+  // A printer that pipes into a command.
+  std::string out = base + "/printed";
+  ASSERT_EQ(ConfigureDevice("LPT2", "|cat > '" + out + "'"), 0);
+  ASSERT_EQ(Create("LPT2", 0, h), 0);
+  ASSERT_EQ(Write(h, "page\r\n", 6, n), 0);
+  ASSERT_EQ(Close(h), 0);
+  EXPECT_EQ(slurp(out), "page\r\n");
+  // A printer to a file; PRN is LPT1.
+  ASSERT_EQ(ConfigureDevice("LPT1", out), 0);
+  ASSERT_EQ(Open("PRN", OpenMode::Write, h), 0);
+  ASSERT_EQ(Write(h, "more", 4, n), 0);
+  Close(h);
+  EXPECT_EQ(slurp(out), "page\r\nmore");
+
+  // A printer that is not there: a critical error naming the device.
+  ASSERT_EQ(ConfigureDevice("LPT3", base + "/no/such/dir/lp"), 0);
+  CriticalError seen;
+  SetCriticalHandler([&](const CriticalError& e) {
+    seen = e;
+    return CriticalAnswer::Abort;
+  });
+  EXPECT_EQ(Open("LPT3", OpenMode::Write, h), err::kAborted);
+  EXPECT_TRUE(seen.isDevice());
+  EXPECT_EQ(seen.device, "LPT3");
+  EXPECT_EQ(seen.code, 2);
+}
+
+TEST_F(DosTest, PipeDeviceWhoseCommandEndsIsAWriteFault) {
+  ASSERT_EQ(ConfigureDevice("LPT2", "|true"), 0);
+  Handle h;
+  ASSERT_EQ(Open("LPT2", OpenMode::Write, h), 0);
+  usleep(100000);
+  std::string block(65536, 'x');
+  uint32_t n;
+  Result r = 0;
+  for (int i = 0; i < 4 && r == 0; ++i) r = Write(h, block.data(), uint32_t(block.size()), n);
+  EXPECT_EQ(r, err::kCriticalBase + 10);
+  Close(h);
+}
+
+}  // namespace
+}  // namespace dostest
