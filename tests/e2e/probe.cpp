@@ -1,8 +1,11 @@
 // A test program for the terminal backend: shows every key it receives as
 // its BIOS character, scan code and shift flags, and the mouse presses the
 // driver counted, so end-to-end tests can check what a real terminal's
-// bytes turn into. Shift-Q ends it.
+// bytes turn into. Shift-Q ends it, Shift-S hands the terminal away for
+// a moment as for a child program, Shift-B beeps.
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <string>
 
 #include "platform/machine.h"
@@ -49,6 +52,12 @@ int Probe(platform::Machine& m) {
       Put(v, logRow, "");
       Put(v, 2, Format("LAST %02X %02X FLAGS %02X", k.ch, k.scan, platform::ShiftFlags()));
       if (k.ch == 'Q') return 0;
+      if (k.ch == 'B') platform::Beep();
+      if (k.ch == 'S') {
+        m.console.suspend();
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        m.console.resume();
+      }
     }
   }
 }
