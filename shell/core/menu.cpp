@@ -77,9 +77,11 @@ void Dispatch(bool execute, bool normal, uint8_t letter) {
 void DrawMenu() {
   ClearPrompt();
   ShowPrompt(2, 2, "Select:");
-  for (char letter : menuLetters) DispatchMain(false, true, static_cast<uint8_t>(letter));
+  // Drawing only: the words, without the dispatcher's flush of the keys.
+  for (char letter : menuLetters)
+    if (CommandRoutine command = MainCommand(static_cast<uint8_t>(letter))) command(false, true);
   menuCursor = 19;
-  DispatchMain(false, false, CurrentLetter());
+  if (CommandRoutine command = MainCommand(CurrentLetter())) command(false, false);
   ShowHint(2, 4, "Enter Capital Letter of Desired Menu Item or Use <Tab> or Shift <Tab> and <CR>");
 }
 

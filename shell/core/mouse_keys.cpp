@@ -120,6 +120,7 @@ uint8_t PollMouse() {
     return Extended(key::kPick);
   }
   // A word of the prompt area: its first capital letter or digit.
+  if (ReadScreenChar(col, row) == ' ') return result;
   int start = col;
   while (start > 1 && ReadScreenChar(start - 1, row) != ' ') --start;
   bool hasParen = false;

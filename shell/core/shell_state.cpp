@@ -88,7 +88,6 @@ void ResetShellState() {
   startupVideoMode = 3;
   startupCursorType = 0x0607;
   egaOrVga = true;
-  hooks = ShellHooks{};
   layout = Layout{};
   cutPath.clear();
 }

@@ -86,6 +86,8 @@ struct ShellHooks {
 };
 extern ShellHooks hooks;
 
+// Every piece of state back to a fresh start; the hooks other modules
+// installed stay.
 void ResetShellState();
 
 }  // namespace shell

@@ -116,8 +116,7 @@ void HandleExtendedKey() {
   commandKey = 128;
 }
 
-void MainLoop() {
-  while (Upper(commandKey) != 'Q') {
+void MainLoopStep() {
     helpTopic = 10;
     criticalErrorsInBox = true;
     tagMode = false;
@@ -139,7 +138,10 @@ void MainLoop() {
       RedrawMenu();
       redrawMenu = false;
     }
-  }
+}
+
+void MainLoop() {
+  while (Upper(commandKey) != 'Q') MainLoopStep();
 }
 
 void ShutDown() {

@@ -17,6 +17,8 @@ void StartUp(const std::vector<std::string>& parameters, HandOffBlock* block);
 void ShowSignOn();
 void DrawMainScreen();
 void MainLoop();
+// One key of the main loop: read, dispatch, redraw the menu when asked.
+void MainLoopStep();
 void HandleExtendedKey();
 void ShutDown();
 

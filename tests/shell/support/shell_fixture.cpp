@@ -56,7 +56,7 @@ void WriteQuietConfig(const TempDrive& drive, int statusWindows, int keyStatus, 
   }
 }
 
-ShellRig::ShellRig(int rows) : m(rows) {}
+ShellRig::ShellRig(int rows) : m(rows) { hooks = ShellHooks{}; }
 
 void ShellRig::start(std::vector<std::string> parameters, HandOffBlock* block) {
   StartUp(parameters, block);
