@@ -14,6 +14,7 @@
 #include "shell/core/screen.h"
 #include "shell/core/shell_state.h"
 #include "shell/core/status_windows.h"
+#include "shell/directory/directory_module.h"
 
 namespace shell {
 
@@ -28,6 +29,7 @@ void StartUp(const std::vector<std::string>& parameters, HandOffBlock* block) {
   InstallHelp();
   insertMode = true;
   validDrives = dos::ValidDrives();
+  InstallDirectoryModule();
 
   // The block is used only when the launcher gave all four parameters and
   // the platform could map what they name.
