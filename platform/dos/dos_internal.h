@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <termios.h>
 
 #include <cstdint>
 #include <functional>
@@ -95,6 +96,9 @@ void ForgetCachedAttributes();
 // Devices.
 bool DeviceFromName(std::string_view dosName, std::string& device);
 Result OpenDevice(const std::string& device, OpenMode mode, int& fd, int& pipePid);
+
+// The termios form of an interrupt 14h set-up byte.
+void ApplySerialSetup(uint8_t setup, struct termios& t);
 
 // Handles.
 void CloseAllHandles();
