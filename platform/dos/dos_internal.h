@@ -70,6 +70,10 @@ Result ParseDosPath(std::string_view path, bool allowWildLast, int& drive,
 std::string DosPathText(int drive, const std::vector<std::string>& comps);
 bool RootPresent(int drive);
 
+// DOS's 11-character form of a search pattern, and a match against it.
+std::string FcbPattern(std::string_view pattern);
+bool MatchesFcb(std::string_view fcbPattern, std::string_view name);
+
 // Alias tables.
 struct DirTable {
   std::vector<AliasEntry> entries;  // byte order of host names
