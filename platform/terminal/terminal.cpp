@@ -100,7 +100,8 @@ class TerminalConsole : public Console {
       const size_t before = sink.keys.size();
       tty_.waitInput(left);
       poll(sink);
-      if (wantInput && sink.keys.size() > before) break;
+      // A program waiting for input also wants to see the mouse move.
+      if (wantInput && (sink.keys.size() > before || mouseMoved_)) break;
     }
     poll(sink);
   }
@@ -151,7 +152,11 @@ class TerminalConsole : public Console {
     events_.clear();
     if (!input_.empty()) decoder_.feed(input_, now, events_);
     decoder_.flush(now, events_);
-    for (const InputEvent& e : events_) router_.deliver(e, sink, now);
+    mouseMoved_ = false;
+    for (const InputEvent& e : events_) {
+      router_.deliver(e, sink, now);
+      if (e.kind == InputEvent::Kind::Mouse) mouseMoved_ = true;
+    }
     router_.tick(sink, now);
     if (caps_.linuxConsole) {
       router_.setHeld(sink, LinuxShiftState(tty_.fd()));
@@ -167,6 +172,7 @@ class TerminalConsole : public Console {
   const VideoBuffer* last_ = nullptr;
   std::string frame_, pendingBell_, input_;
   std::vector<InputEvent> events_;
+  bool mouseMoved_ = false;  // the last poll brought a pointer change
 };
 
 }  // namespace
