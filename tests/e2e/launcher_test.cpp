@@ -263,19 +263,20 @@ pid_t ChildOf(pid_t pid) {
   return child;
 }
 
-TEST_F(LauncherE2e, ShouldStartTheEditorThroughZawExeWithoutAPause) {
+TEST_F(LauncherE2e, ShouldStartTheEditorThroughZawExe) {
   // The shell's default editor path: start-up directory + ZAW.EXE.
   auto s = start({"prog " + Dos(dir_ + "/home") + "\\ZAW.EXE\ttail untitled", ""});
-  // The editor is up when its resting prompt line shows; ending it with a
-  // signal is enough here (it restores the terminal), the launcher then
-  // carries on as after any editor run.
+  // The editor is up when its resting prompt line shows. Ending it with a
+  // signal is not a normal end, so the launcher says so and waits for a key
+  // before the shell comes back.
   ASSERT_TRUE(s->waitForText("<Esc> for menus")) << s->screen().dump();
   const pid_t editor = ChildOf(s->pid());
   ASSERT_GT(editor, 0);
   ::kill(editor, SIGTERM);
+  ASSERT_TRUE(s->waitForText("The editor ended with signal 15")) << s->screen().dump();
+  AnswerPrompt(*s);
   EXPECT_EQ(ExitCode(s->waitExit()), 0);
   EXPECT_EQ(starts().size(), 2u);
-  EXPECT_FALSE(s->screen().contains(kReturnPrompt)) << s->screen().dump();
   EXPECT_TRUE(fs::is_symlink(dir_ + "/home/ZAW.EXE"));
 }
 
