@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "editor/core/commands.h"
+#include "editor/core/defaults.h"
 
 namespace editor {
 
@@ -228,6 +229,38 @@ static_assert([] {
 [[gnu::used]] constinit KeyboardArea KeyboardInstallation = default_keyboard();
 [[gnu::used]] constinit ScreenArea ScreenInstallation = default_screen();
 [[gnu::used]] constinit MainArea MainInstallation = default_main();
+
+std::string main_area_string(int offset, int capacity) {
+  const uint8_t* d = MainInstallation.data + offset;
+  const int n = d[0] < capacity ? d[0] : capacity;
+  return std::string(reinterpret_cast<const char*>(d + 1), static_cast<size_t>(n));
+}
+
+void install_areas_apply() {
+  using namespace main_area;
+  const uint8_t* d = MainInstallation.data;
+  InstalledDefaults& in = Installed;
+  in.undoLimit = main_area_word(kUndoLimit) & 0x7fff;
+  const int tab = main_area_word(kTabSize);
+  in.tabSize = tab >= 1 && tab <= 100 ? tab : 8;
+  in.startZoomed = d[kZoomState] != 0;
+  in.keyHelp = d[kKeyHelp] != 0;
+  in.insertMode = d[kInsertMode] != 0;
+  in.autoIndent = d[kAutoIndent] != 0;
+  in.fixedTabs = d[kFixedTabs] != 0;
+  in.leftMargin = main_area_word(kLeftMargin);
+  in.rightMargin = main_area_word(kRightMargin);
+  in.topMargin = main_area_word(kTopMargin);
+  in.bottomMargin = main_area_word(kBottomMargin);
+  in.pageLength = main_area_word(kPageLength);
+  for (int i = 0; i < 9; ++i) {
+    in.monoColours[i] = ScreenInstallation.monoColors[i];
+    in.colourColours[i] = ScreenInstallation.colorColors[i];
+  }
+  in.noSnowCheck = ScreenInstallation.noSnowCheck != 0;
+  in.blockCursorOn = ScreenInstallation.blockCursorOn != 0;
+  in.lines43 = ScreenInstallation.lines43 != 0;
+}
 
 uint16_t main_area_word(int offset) {
   const uint8_t* d = MainInstallation.data;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace editor {
 
@@ -60,6 +61,11 @@ constexpr int kPageLength = 227;      // 16-bit
 extern KeyboardArea KeyboardInstallation;
 extern ScreenArea ScreenInstallation;
 extern MainArea MainInstallation;
+
+// Copies the areas into the settings the editor works from (Installed).
+void install_areas_apply();
+// A string field of the main area (length byte and characters).
+std::string main_area_string(int offset, int capacity);
 
 // 16-bit little-endian fields of the main area.
 uint16_t main_area_word(int offset);

@@ -1,5 +1,6 @@
 #include "editor/services/io_check.h"
 
+#include "editor/core/critical.h"
 #include "editor/services/dialog.h"
 #include "editor/services/message.h"
 
@@ -19,17 +20,18 @@ int io_result_of(dos::Result result) {
 
 bool read_checked(dos::Handle file, void* buffer, uint32_t count, uint32_t& got) {
   got = 0;
-  return report_io_error(io_result_of(dos::Read(file, buffer, count, got)));
+  return report_io_error(io_result(dos::Read(file, buffer, count, got)));
 }
 
 bool write_checked(dos::Handle file, const void* buffer, uint32_t count) {
   uint32_t written = 0;
   const dos::Result result = dos::Write(file, buffer, count, written);
   if (result == dos::err::kDiskFull || (result == dos::err::kOk && written < count)) {
+    io_result(result);  // a critical error met on the way is this one
     show_error(kMsgDiskWriteErrorOccurred);
     return false;
   }
-  return !report_io_error(io_result_of(result));
+  return !report_io_error(io_result(result));
 }
 
 }  // namespace editor

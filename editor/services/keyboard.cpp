@@ -1,15 +1,15 @@
 #include "editor/services/keyboard.h"
 
 #include "editor/services/bindings.h"
-#include "editor/services/dialog_seam.h"
 #include "editor/services/macros.h"
+#include "editor/services/message.h"
+#include "editor/core/state.h"
 #include "platform/machine.h"
 
 namespace editor {
 
 int PendingPlayback = 0;
 bool AbortableOperation = false;
-bool KeyPollingOff = false;
 
 namespace {
 
@@ -102,6 +102,7 @@ bool key_push_text(std::string_view text) {
 
 void key_flush() {
   head = tail = 0;
+  platform::machine().keys.clear();
   PendingPlayback = 0;
 }
 

@@ -11,10 +11,10 @@ namespace editor {
 // Keys pushed by macro playback (or the command line) not read yet. While
 // it is positive, dialogs draw nothing and the abort key works.
 extern int PendingPlayback;
-// Set by long operations and dialogs: the abort key stops them.
-extern bool AbortableOperation;
-// Set by dialogs while they draw: key_waiting then reports nothing.
-extern bool KeyPollingOff;
+inline int key_playback_pending() { return PendingPlayback; }
+// Set by dialogs while they draw, so that drawing is not cut short:
+// key_waiting then reports nothing.
+inline bool KeyPollingOff = false;
 
 // Reads up to 6 keys from the keyboard into the buffer; whether a key waits.
 bool key_poll();
@@ -27,7 +27,8 @@ void key_unget(uint8_t key);
 // Puts the text in front of the buffer, in order, as played-back keys;
 // false (after the overflow error box) when it does not fit.
 bool key_push_text(std::string_view text);
-// Empties the buffer and cancels any playback.
+// Empties the buffer, and the keys typed ahead at the keyboard, and
+// cancels any playback.
 void key_flush();
 // Keys in the buffer (0-255).
 int key_count();

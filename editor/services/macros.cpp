@@ -1,13 +1,12 @@
 #include "editor/services/macros.h"
 
 #include "editor/services/bindings.h"
-#include "editor/services/dialog_seam.h"
+#include "editor/services/message.h"
 #include "editor/services/keyboard.h"
 
 namespace editor {
 
 MacroSlot Macros[kMacroSlots];
-bool MacroRecording = false;
 
 namespace {
 

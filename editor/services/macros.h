@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/core/state.h"
 #include "platform/keyboard.h"
 
 namespace editor {
@@ -22,7 +23,8 @@ struct MacroSlot {
   std::string name;  // empty when the slot has no name
 };
 extern MacroSlot Macros[kMacroSlots];
-extern bool MacroRecording;
+// Keys from the keyboard go into slot 0 too (the status line shows it).
+inline bool MacroRecording = false;
 
 // Empties every slot and its name.
 void macros_clear();

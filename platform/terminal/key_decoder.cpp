@@ -212,13 +212,20 @@ void KeyDecoder::flush(uint64_t nowMs, std::vector<InputEvent>& out, bool force)
 
 size_t KeyDecoder::decodeOne(size_t pos, std::vector<InputEvent>& out, bool final) {
   if (pasting_) return decodePaste(pos, out);
-  for (const auto& [bytes, key] : extra_) {
+  if (buf_[pos] == '\x1B' && !extra_.empty()) {
     const std::string_view rest(buf_.data() + pos, buf_.size() - pos);
-    if (rest.substr(0, bytes.size()) == bytes) {
-      emitKey(key.first, heldMods(key.second), out);
-      return bytes.size();
+    int held = -1;  // asked only when a shifted entry matches
+    for (const auto& [bytes, key] : extra_) {
+      if (rest.substr(0, bytes.size()) == bytes) {
+        if (key.second & kModShift) {
+          if (held < 0) held = heldMods(0);
+          if (!(held & (kModShift | shift::kRightShift))) continue;
+        }
+        emitKey(key.first, heldMods(key.second), out);
+        return bytes.size();
+      }
+      if (!final && bytes.substr(0, rest.size()) == rest) return 0;
     }
-    if (!final && bytes.substr(0, rest.size()) == rest) return 0;
   }
   if (buf_[pos] == '\x1B') return decodeEscape(pos, out, final);
   return decodeText(pos, out, 0);

@@ -48,7 +48,10 @@ class KeyDecoder {
   // The byte the terminal sends for Backspace (terminfo kbs); the other of
   // DEL and ^H is Ctrl-Backspace.
   void setBackspaceByte(uint8_t b) { backspace_ = b; }
-  // An extra sequence for a named key (the Linux console's keymap).
+  // An extra sequence for a named key (the Linux console's keymap). One
+  // with kModShift counts only while Shift is held, so where the keymap
+  // gives Shift-F1 the bytes of F11, the shift state tells them apart.
+  // Sequences added first win among equals.
   void addSequence(std::string bytes, Key key, uint8_t mods);
 
   // Decodes what is complete; keeps an unfinished tail for the next feed.

@@ -47,6 +47,8 @@ class TerminalConsole : public Console {
     if (LinuxShiftState(tty.fd()) >= 0) {
       const int fd = tty.fd();
       decoder_.setShiftState([fd] { return LinuxShiftState(fd); });
+      for (const FunctionKeyString& f : LinuxFunctionKeys(fd))
+        decoder_.addSequence(f.bytes, f.key, f.shifted ? kModShift : 0);
     }
     resize();
   }
@@ -81,7 +83,7 @@ class TerminalConsole : public Console {
   }
 
   void poll(InputSink& sink) override {
-    checkSignals();
+    if (checkSignals()) present(*last_);
     input_.clear();
     tty_.read(input_);
     decode(sink);
@@ -98,7 +100,6 @@ class TerminalConsole : public Console {
       const size_t before = sink.keys.size();
       tty_.waitInput(left);
       poll(sink);
-      if (checkSignals()) present(*last_);
       if (wantInput && sink.keys.size() > before) break;
     }
     poll(sink);

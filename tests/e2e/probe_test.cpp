@@ -84,12 +84,12 @@ TEST(Probe, ShouldHandTheTerminalToAChildAndRepaintAfter) {
   Session s(Probe());
   ASSERT_TRUE(s.waitForText("ZAPT probe"));
   s.type("S");
-  ASSERT_TRUE(s.waitFor([&] { return !s.screen().altScreen(); })) << "left for the child";
-  EXPECT_NE(s.modes().c_lflag & ECHO, 0u);
+  ASSERT_TRUE(s.waitFor([&] { return !s.screen().altScreen() && (s.modes().c_lflag & ECHO); }))
+      << "the terminal as the user had it, for the child";
   EXPECT_EQ(s.screen().mouseMode(), 0);
   ASSERT_TRUE(s.waitFor([&] { return s.screen().altScreen() && s.screen().contains("ZAPT probe"); }))
       << s.screen().dump();
-  EXPECT_EQ(s.modes().c_lflag & ECHO, 0u);
+  EXPECT_TRUE(s.waitFor([&] { return (s.modes().c_lflag & ECHO) == 0; }));
   s.type("B");
   EXPECT_TRUE(s.waitFor([&] { return s.screen().bells() == 1; }));
 }

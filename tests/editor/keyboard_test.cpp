@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/services/bindings.h"
-#include "editor/services/dialog_seam.h"
+#include "editor/services/message.h"
 #include "editor/services/macros.h"
 #include "platform/testing/test_console.h"
 

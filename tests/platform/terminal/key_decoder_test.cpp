@@ -132,6 +132,19 @@ TEST(KeyDecoder, ShouldDecodeTheLinuxConsoleWithItsShiftState) {
   ExpectKeys(d, {{"\x1B[[C", 0x5600}, {"\t", 0x0F00}});
 }
 
+// The kernel's default keymap gives Shift-F1 the bytes of F11; the shift
+// state held at the time tells which key it was.
+TEST(KeyDecoder, ShouldReadTheConsoleKeymapsShiftedFunctionKeys) {
+  KeyDecoder d(true);
+  int held = 0;
+  d.setShiftState([&held] { return held; });
+  d.addSequence("\x1B[23~", Key::F1, kModShift);
+  d.addSequence("\x1B[23~", Key::F11, 0);
+  ExpectKeys(d, {{"\x1B[23~", 0x8500}});
+  held = shift::kRightShift;
+  ExpectKeys(d, {{"\x1B[23~", 0x5400}});
+}
+
 TEST(KeyDecoder, ShouldTakeTerminfosBackspaceByte) {
   KeyDecoder d;
   d.setBackspaceByte(0x08);
