@@ -8,6 +8,24 @@
 
 #include "platform/memory.h"
 
+// Under AddressSanitizer the arena marks free space unaddressable, so a
+// line used after its release is reported as it would be with malloc.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZAW_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZAW_ASAN 1
+#endif
+#endif
+#ifdef ZAW_ASAN
+#include <sanitizer/asan_interface.h>
+#define ARENA_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define ARENA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define ARENA_POISON(p, n) ((void)(p), (void)(n))
+#define ARENA_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace editor {
 
 namespace {
@@ -46,19 +64,30 @@ void store_link(void* block, void* next) { std::memcpy(block, &next, sizeof next
 
 void push_free(void* block, size_t size) {
   arena.released += size;
+  ARENA_UNPOISON(block, size);
   if (size <= kSmallMax) {
     store_link(block, arena.small[size / 4]);
     arena.small[size / 4] = block;
-    return;
+  } else {
+    LargeBlock header{arena.large, size};
+    std::memcpy(block, &header, sizeof header);
+    arena.large = static_cast<LargeBlock*>(block);
   }
-  LargeBlock header{arena.large, size};
-  std::memcpy(block, &header, sizeof header);
-  arena.large = static_cast<LargeBlock*>(block);
+  ARENA_POISON(block, size);
+}
+
+LargeBlock read_header(LargeBlock* block) {
+  LargeBlock header;
+  ARENA_UNPOISON(block, sizeof header);
+  std::memcpy(&header, block, sizeof header);
+  ARENA_POISON(block, sizeof header);
+  return header;
 }
 
 void* pop_small(size_t size) {
   void* block = arena.small[size / 4];
   if (block != nullptr) {
+    ARENA_UNPOISON(block, size);
     arena.small[size / 4] = load_link(block);
     arena.released -= size;
   }
@@ -79,14 +108,24 @@ void* take_larger(size_t size) {
       arena.released += s;
       return split(block, s, size);
     }
-  LargeBlock** link = &arena.large;
-  for (LargeBlock* b = arena.large; b != nullptr; link = &b->next, b = b->next) {
-    LargeBlock header;
-    std::memcpy(&header, b, sizeof header);
+  LargeBlock* prev = nullptr;
+  for (LargeBlock* b = arena.large; b != nullptr;) {
+    const LargeBlock header = read_header(b);
     if (header.size >= size) {
-      *link = header.next;
+      if (prev == nullptr) {
+        arena.large = header.next;
+      } else {
+        LargeBlock before = read_header(prev);
+        before.next = header.next;
+        ARENA_UNPOISON(prev, sizeof before);
+        std::memcpy(prev, &before, sizeof before);
+        ARENA_POISON(prev, sizeof before);
+      }
+      ARENA_UNPOISON(b, header.size);
       return split(b, header.size, size);
     }
+    prev = b;
+    b = header.next;
   }
   return nullptr;
 }
@@ -103,11 +142,13 @@ void* carve(size_t size) {
     arena.chunks.emplace_back(new uint8_t[chunk]);
     arena.bump = arena.chunks.back().get();
     arena.chunkEnd = arena.bump + chunk;
+    ARENA_POISON(arena.bump, chunk);
     if (arena.carved + size > arena.limit) return nullptr;
   }
   void* block = arena.bump;
   arena.bump += size;
   arena.carved += size;
+  ARENA_UNPOISON(block, size);
   return block;
 }
 
@@ -116,8 +157,7 @@ bool free_block_larger_than(uint64_t n) {
        s <= kSmallMax; s += 4)
     if (arena.small[s / 4] != nullptr) return true;
   for (LargeBlock* b = arena.large; b != nullptr;) {
-    LargeBlock header;
-    std::memcpy(&header, b, sizeof header);
+    const LargeBlock header = read_header(b);
     if (header.size > n) return true;
     b = header.next;
   }

@@ -145,7 +145,8 @@ void set_lines_43(bool on) {
   set_shapes();
   BlockCursorCell = BlockCursorMemory{LastRow + 1, 1, 0};
   apply_cursor_shape();
-  if (FirstWindow != nullptr) {
+  // The mode set cleared the screen; with no window open it stays so.
+  if (OpenWindowCount > 0) {
     FullRedrawLock = false;
     redraw_all();
   }

@@ -2,6 +2,7 @@
 
 #include "editor/core/defaults.h"
 #include "editor/core/heap.h"
+#include "editor/core/screen.h"
 #include "editor/core/state.h"
 #include "editor/core/window.h"
 #include "editor/services/keyboard.h"
@@ -173,8 +174,10 @@ void ResizeWindow() {
     if (key != 0) continue;
     const uint8_t scan = key_read();
     if (scan == kScanUp || scan == kScanDown) {
-      if (move_border(upper, lower, scan == kScanUp) && WindowCommandHooks.redrawNow != nullptr)
-        WindowCommandHooks.redrawNow();
+      if (move_border(upper, lower, scan == kScanUp)) {
+        FullRedrawLock = false;  // the whole screen, now
+        redraw_all();
+      }
     }
   }
   Installed.blockCursorOn = blockCursor;

@@ -15,7 +15,6 @@ struct WindowHooks {
   bool (*askSaveBeforeClose)() = nullptr;      // false when Esc cancels
   int (*pickWindow)(const std::vector<std::string>& items) = nullptr;  // 0 = none
   void (*openFileMenu)() = nullptr;
-  void (*redrawNow)() = nullptr;  // the screen after each resize step
 };
 inline WindowHooks WindowCommandHooks;
 

@@ -119,10 +119,14 @@ void titled_window_close(SavedBox& box) {
 
 uint8_t ask_key(std::string_view text, int topRow, std::initializer_list<uint8_t> accepted,
                 int kind) {
+  // A longer text (a long path in a notice) is cut so the box keeps its frame.
+  text = text.substr(0, 78);
   const int length = static_cast<int>(text.size());
   const int left = std::max(1, (80 - length) / 2 - 1);
+  // During playback nothing is drawn, the prompt line included.
+  const bool quiet = PendingPlayback > 0;
   const PromptSnapshot prompt = prompt_snapshot();
-  prompt_hide_hint();
+  if (!quiet) prompt_hide_hint();
   const bool blockCursor = Installed.blockCursorOn;
   Installed.blockCursorOn = false;
   SavedBox box = box_open(kSingleFrame, left, topRow, left + length + 1, topRow + 2, kind);
@@ -148,7 +152,7 @@ uint8_t ask_key(std::string_view text, int topRow, std::initializer_list<uint8_t
   }
   box_close(box);
   Installed.blockCursorOn = blockCursor;
-  prompt_put_back(prompt);
+  if (!quiet) prompt_put_back(prompt);
   CursorPlaceNeeded = true;
   return code;
 }

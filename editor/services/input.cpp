@@ -105,8 +105,9 @@ void input_box(std::string_view title, int left, int top, int minWidth, std::str
   f.row = top + 1;
   f.col = left + 1;
   f.width = width - 2;
+  const bool quiet = PendingPlayback > 0;
   const PromptSnapshot prompt = prompt_snapshot();
-  prompt_hide_hint();
+  if (!quiet) prompt_hide_hint();
   SavedBox box = box_open(kSingleFrame, left, top, left + width - 1, top + 2, kOrdinaryBox);
   f.visible = box.drawn;
   if (f.visible) {
@@ -162,7 +163,7 @@ void input_box(std::string_view title, int left, int top, int minWidth, std::str
     }
   }
   box_close(box);
-  prompt_put_back(prompt);
+  if (!quiet) prompt_put_back(prompt);
   CursorPlaceNeeded = true;
 }
 

@@ -91,6 +91,14 @@ TEST_F(DialogTest, TheErrorBoxOnlyClosesOnEscAndEmptiesTheTypeahead) {
   EXPECT_EQ(row(4).substr(static_cast<size_t>(left), 5), std::string(5, ' ')) << "screen restored";
 }
 
+TEST_F(DialogTest, AnOverlongQuestionIsCutToKeepItsFrameOnTheScreen) {
+  console.type("y");
+  EXPECT_TRUE(ask_yes_no(std::string(100, 'q')));
+  const auto& shot = console.shots.back();
+  EXPECT_EQ(shot.at(12, 1).ch, 0xDA);
+  EXPECT_EQ(shot.at(12, 80).ch, 0xBF);
+}
+
 TEST_F(DialogTest, AskYesNoAcceptsLettersInEitherCase) {
   console.type("xy");
   EXPECT_TRUE(ask_yes_no(" Save? "));
@@ -108,6 +116,12 @@ TEST_F(DialogTest, AQuestionDuringPlaybackDrawsNothing) {
   EXPECT_TRUE(ask_yes_no(" Replace? "));
   EXPECT_EQ(console.shots.size(), shotsBefore) << "answered from the macro without waiting";
   EXPECT_EQ(row(12), std::string(80, ' '));
+  EXPECT_EQ(machine.video.get(1, 80).attr, 0x07) << "not even the prompt line";
+  key_push_text("ab\r");
+  std::string text = "old";
+  input_box(" Search for ", 10, 10, 40, text);
+  EXPECT_EQ(text, "ab") << "edited invisibly from the macro's keys";
+  EXPECT_EQ(row(11), std::string(80, ' '));
 }
 
 TEST_F(DialogTest, InputBoxFirstKeyRuleAndRestore) {
