@@ -1,42 +1,196 @@
 #include "platform/terminal/terminal.h"
 
-#include <chrono>
-#include <ctime>
-#include <thread>
+#include <time.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/terminal/capabilities.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/key_router.h"
+#include "platform/terminal/linux_console.h"
+#include "platform/terminal/screen_writer.h"
+#include "platform/terminal/tty.h"
 
 namespace platform::terminal {
 
 namespace {
 
-// Placeholder until the terminal writer and decoder exist: shows nothing and
-// reads nothing.
-class NullConsole : public Console {
+// Mouse: clicks, drags, SGR coordinates.
+constexpr const char* kMouseOn = "\x1B[?1000h\x1B[?1002h\x1B[?1006h";
+constexpr const char* kMouseOff = "\x1B[?1006l\x1B[?1002l\x1B[?1000l";
+constexpr const char* kPasteOn = "\x1B[?2004h";
+constexpr const char* kPasteOff = "\x1B[?2004l";
+// Alt sends Esc (xterm), modifyOtherKeys level 1 (xterm), kitty's
+// "disambiguate" keys: each is ignored by terminals that lack it.
+constexpr const char* kKeysOn = "\x1B[?1036h\x1B[>4;1m\x1B[>1u";
+constexpr const char* kKeysOff = "\x1B[<u\x1B[>4m\x1B[?1036l";
+
+uint64_t MonotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
+}
+
+class TerminalConsole : public Console {
  public:
-  void present(const VideoBuffer&) override {}
-  void poll(InputSink&) override {}
-  void wait(InputSink&, int ms, bool) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  TerminalConsole(Tty& tty, const Capabilities& caps)
+      : tty_(tty),
+        caps_(caps),
+        writer_(WriterOptions{caps.colors,
+                              caps.linuxConsole   ? CursorStyle::Linux
+                              : caps.cursorShapes ? CursorStyle::Decscusr
+                                                  : CursorStyle::None}),
+        decoder_(caps.linuxConsole),
+        router_(LinuxLockState(tty.fd()) < 0) {
+    decoder_.setBackspaceByte(caps.backspace);
+    if (LinuxShiftState(tty.fd()) >= 0) {
+      const int fd = tty.fd();
+      decoder_.setShiftState([fd] { return LinuxShiftState(fd); });
+      for (const FunctionKeyString& f : LinuxFunctionKeys(fd))
+        decoder_.addSequence(f.bytes, f.key, f.shifted ? kModShift : 0);
+    }
+    resize();
   }
+
+  std::string enterSequence() const {
+    std::string s;
+    if (caps_.altScreen) s += caps_.enterAltScreen;
+    s += kMouseOn;
+    s += kPasteOn;
+    if (!caps_.linuxConsole) s += kKeysOn;
+    return s;
+  }
+
+  std::string leaveSequence() const {
+    std::string s;
+    if (!caps_.linuxConsole) s += kKeysOff;
+    s += kPasteOff;
+    s += kMouseOff;
+    s += writer_.resetSequence();
+    // Without an alternate screen, leave a clean one for the shell.
+    s += caps_.altScreen ? caps_.leaveAltScreen : std::string("\x1B[H\x1B[2J");
+    return s;
+  }
+
+  void present(const VideoBuffer& video) override {
+    last_ = &video;
+    checkSignals();
+    frame_.clear();
+    frame_.swap(pendingBell_);
+    writer_.render(video, frame_);
+    if (!frame_.empty()) tty_.write(frame_);
+  }
+
+  void poll(InputSink& sink) override {
+    if (checkSignals()) present(*last_);
+    input_.clear();
+    tty_.read(input_);
+    decode(sink);
+  }
+
+  void wait(InputSink& sink, int ms, bool wantInput) override {
+    const uint64_t end = MonotonicMs() + static_cast<uint64_t>(ms > 0 ? ms : 0);
+    for (;;) {
+      const uint64_t now = MonotonicMs();
+      if (now >= end) break;
+      int left = static_cast<int>(end - now);
+      const int pending = decoder_.pendingMs(now);
+      if (pending >= 0 && pending < left) left = pending;
+      const size_t before = sink.keys.size();
+      tty_.waitInput(left);
+      poll(sink);
+      if (wantInput && sink.keys.size() > before) break;
+    }
+    poll(sink);
+  }
+
   DateTime now() override {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday,
-                    tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm local{};
+    localtime_r(&ts.tv_sec, &local);
+    return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
+                    local.tm_hour,        local.tm_min,     local.tm_sec,
+                    static_cast<int>(ts.tv_nsec / 10000000)};
   }
-  uint64_t ticksMs() override {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
+
+  uint64_t ticksMs() override { return MonotonicMs(); }
+
+  void suspend() override { tty_.suspend(); }
+
+  void resume() override {
+    tty_.resume();
+    writer_.invalidate();
+    resize();
   }
+
+  void beep() override { pendingBell_ += caps_.beepBytes; }
+
+ private:
+  void resize() {
+    int rows = 25, cols = 80;
+    tty_.size(rows, cols);
+    writer_.setTerminalSize(rows, cols);
+  }
+
+  // True when the screen has to be drawn again.
+  bool checkSignals() {
+    bool again = false;
+    if (Tty::takeResumed()) {
+      writer_.invalidate();
+      again = true;
+    }
+    if (Tty::takeResized()) again = true;
+    if (again) resize();
+    return again && last_ != nullptr;
+  }
+
+  void decode(InputSink& sink) {
+    const uint64_t now = MonotonicMs();
+    events_.clear();
+    if (!input_.empty()) decoder_.feed(input_, now, events_);
+    decoder_.flush(now, events_);
+    for (const InputEvent& e : events_) router_.deliver(e, sink, now);
+    router_.tick(sink, now);
+    if (caps_.linuxConsole) {
+      router_.setHeld(sink, LinuxShiftState(tty_.fd()));
+      router_.setLocks(sink, LinuxLockState(tty_.fd()));
+    }
+  }
+
+  Tty& tty_;
+  Capabilities caps_;
+  ScreenWriter writer_;
+  KeyDecoder decoder_;
+  KeyRouter router_;
+  const VideoBuffer* last_ = nullptr;
+  std::string frame_, pendingBell_, input_;
+  std::vector<InputEvent> events_;
 };
 
 }  // namespace
 
 int Run(const std::function<int(Machine&)>& body) {
-  NullConsole console;
-  Machine machine(console);
-  return body(machine);
+  Tty tty;
+  if (!tty.open()) {
+    std::fputs("This program needs a terminal: /dev/tty cannot be opened.\n", stderr);
+    return 1;
+  }
+  const Capabilities caps = LoadCapabilities(nullptr, tty.fd());
+  int result = 0;
+  {
+    TerminalConsole console(tty, caps);
+    if (!tty.start(console.enterSequence(), console.leaveSequence())) {
+      std::fputs("This program cannot set up the terminal.\n", stderr);
+      return 1;
+    }
+    Machine machine(console);
+    machine.mouse.setPresent(true);
+    result = body(machine);
+  }
+  tty.stop();
+  return result;
 }
 
 }  // namespace platform::terminal

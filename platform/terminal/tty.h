@@ -1,0 +1,48 @@
+// Owns the terminal device while a program runs: raw mode, the modes we
+// switch on (alternate screen, mouse, bracketed paste, key reporting), and
+// putting everything back however the program ends — normal exit, exit(),
+// a terminating signal or a crash — and around child programs.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+
+namespace platform::terminal {
+
+class Tty {
+ public:
+  // Opens /dev/tty (close-on-exec, so children do not inherit it).
+  // False when the process has no terminal.
+  bool open();
+  int fd() const { return fd_; }
+
+  // enter: bytes that switch our modes on; leave: bytes that switch them off
+  // again. Raw mode: no echo, no line editing, no signals from Ctrl-C/Ctrl-Z/
+  // Ctrl-\, no XON/XOFF, so those keys reach the program.
+  bool start(std::string enter, std::string leave);
+  // Puts the terminal back as it was; safe to call again.
+  void stop();
+  // Around a child program: the terminal as the user had it, then ours again.
+  void suspend();
+  void resume();
+
+  // The size, or 25 x 80 when the terminal does not say.
+  void size(int& rows, int& cols) const;
+  // Writes all of bytes (one write() unless the terminal takes less).
+  void write(std::string_view bytes) const;
+  // Reads what is there without waiting; appends to out.
+  bool read(std::string& out) const;
+  // Waits up to ms for input or a wake-up; true when input is there.
+  bool waitInput(int ms) const;
+
+  // Set by the signal handlers; cleared by whoever takes them.
+  static bool takeResized();
+  static bool takeResumed();
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace platform::terminal
