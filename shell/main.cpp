@@ -1,5 +1,20 @@
-#include "platform/terminal/terminal.h"
+#include <string>
+#include <vector>
 
-int main() {
-  return platform::terminal::Run([](platform::Machine&) { return 0; });
+#include "platform/dos/dos.h"
+#include "platform/handoff.h"
+#include "platform/terminal/terminal.h"
+#include "shell/core/handoff.h"
+#include "shell/core/startup.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> parameters(argv + 1, argv + argc);
+  platform::HandOff& handOff = platform::handoff::Attach(argc, argv);
+  // The mapping is 1483 plain bytes laid out as the shell's block.
+  auto* block = handOff.launched ? reinterpret_cast<shell::HandOffBlock*>(handOff.block.data())
+                                 : nullptr;
+  return platform::terminal::Run([&](platform::Machine&) {
+    dos::ConfigureFromEnvironment();
+    return shell::RunShell(parameters, block);
+  });
 }

@@ -1,0 +1,150 @@
+#include "launcher/launcher.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "launcher/command_area.h"
+#include "launcher/process.h"
+#include "platform/dos/dos.h"
+#include "platform/handoff.h"
+
+namespace launcher {
+
+namespace {
+
+std::string CurrentDirectory() {
+  char buffer[PATH_MAX];
+  return getcwd(buffer, sizeof buffer) == nullptr ? std::string() : std::string(buffer);
+}
+
+std::string RealPath(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return {};
+  std::string result = real;
+  free(real);
+  return result;
+}
+
+// The shell and the command run where the shell left; that can be gone by
+// the time we get there (the command removed it), then the start-up
+// directory is the place.
+void GoTo(const std::string& dir, const Options& options, TerminalGuard& terminal) {
+  if (!dir.empty() && chdir(dir.c_str()) != 0) {
+    terminal.say("zapt!: cannot change to " + dir + ": " + std::strerror(errno) + "\r\n");
+  }
+  // A removed working directory still answers chdir and stat; getcwd tells.
+  if (!CurrentDirectory().empty()) return;
+  if (chdir(options.homeHost.c_str()) != 0 && chdir("/") != 0) {
+    terminal.say("zapt!: no directory to run in\r\n");
+  }
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+  TerminalGuard terminal;
+  platform::handoff::Mapping block = platform::handoff::Mapping::Create();
+  if (!block.valid()) {
+    terminal.say(std::string("zapt!: cannot make the hand-off block: ") + std::strerror(errno) +
+                 "\n");
+    return 1;
+  }
+  platform::handoff::PlatformArea& area = block.area();
+  const std::string fd = std::to_string(block.fd());
+  const std::string key = std::to_string(block.key());
+  bool first = true;
+
+  for (;;) {
+    ++area.generation;
+    const Outcome shell =
+        RunProgram({options.shell, first ? "I" : "R", fd, key, options.homeDos}, block.fd());
+    first = false;
+    terminal.restoreModes();
+    if (shell.kind == Outcome::Kind::NotStarted) {
+      terminal.say("zapt!: cannot start " + options.shell + ": " + Describe(shell) + "\n");
+      return 127;
+    }
+    if (shell.kind == Outcome::Kind::Signalled) {
+      terminal.resetScreen();
+      terminal.say("zapt!: ZAPT! was ended by " + Describe(shell) + "; stopping.\r\n");
+      return 128 + shell.code;
+    }
+
+    GoTo(platform::handoff::LeftDirectory(area), options, terminal);
+    // The program path is a DOS path, relative to the drive and directory
+    // the shell left; the directories may have changed under the cache.
+    dos::DiskReset();
+    platform::handoff::ApplyDirectories(platform::handoff::LeftDosState(area),
+                                        CurrentDirectory());
+    const HandedCommand command =
+        ReadCommandArea(std::span<const uint8_t, kCommandAreaSize>(block.block().data(),
+                                                                   kCommandAreaSize));
+    // Taken: a shell that ends without writing a new one must not make the
+    // launcher run this one again.
+    block.block()[0] = 0;
+
+    if (command.kind == HandedCommand::Kind::None) return shell.code;
+    if (shell.code != 0) {
+      terminal.say("zapt!: ZAPT! ended with " + Describe(shell) +
+                   "; the command it left was not run.\r\n");
+      return shell.code;
+    }
+
+    bool pause = true;
+    switch (command.kind) {
+      case HandedCommand::Kind::None:
+        break;
+      case HandedCommand::Kind::Unreadable:
+        terminal.say("zapt!: ZAPT! left a command that cannot be read; nothing was run.\r\n");
+        break;
+      case HandedCommand::Kind::Shell: {
+        const Outcome run = RunProgram({"/bin/sh", "-c", command.shellText});
+        terminal.restoreModes();
+        if (run.kind == Outcome::Kind::NotStarted) {
+          terminal.say("zapt!: cannot start /bin/sh: " + Describe(run) + "\r\n");
+        } else if (run.kind == Outcome::Kind::Signalled || run.code != 0) {
+          terminal.say("\r\nThe command ended with " + Describe(run) + ".\r\n");
+        }
+        break;
+      }
+      case HandedCommand::Kind::Program: {
+        std::string host;
+        if (dos::ToHostPath(command.program, host) != dos::err::kOk) {
+          terminal.say("zapt!: cannot run " + command.program + ": " +
+                       std::strerror(ENOENT) + "\r\n");
+          break;
+        }
+        std::vector<std::string> argv{host};
+        argv.insert(argv.end(), command.arguments.begin(), command.arguments.end());
+        const bool editor = !options.editor.empty() && RealPath(host) == RealPath(options.editor);
+        struct stat st {};
+        if (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+          terminal.say("zapt!: cannot run " + command.program + ": it is a directory\r\n");
+          break;
+        }
+        const Outcome run = RunProgram(argv);
+        terminal.restoreModes();
+        if (run.kind == Outcome::Kind::NotStarted) {
+          const std::string why = run.error == ENOEXEC ? "it is not a program" : Describe(run);
+          terminal.say("zapt!: cannot run " + command.program + ": " + why + "\r\n");
+        } else if (editor) {
+          pause = run.kind == Outcome::Kind::Signalled;
+          if (pause) terminal.resetScreen();
+          if (pause) terminal.say("The editor ended with " + Describe(run) + ".\r\n");
+        } else if (run.kind == Outcome::Kind::Signalled || run.code != 0) {
+          terminal.say("\r\nThe program ended with " + Describe(run) + ".\r\n");
+        }
+        break;
+      }
+    }
+    if (pause) terminal.waitForKey(kReturnPrompt);
+    GoTo({}, options, terminal);
+  }
+}
+
+}  // namespace launcher

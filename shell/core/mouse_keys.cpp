@@ -1,0 +1,144 @@
+// Clicks turned into the keys the rest of the shell already understands.
+#include <string>
+
+#include "platform/machine.h"
+#include "shell/core/keyboard.h"
+#include "shell/core/layout.h"
+#include "shell/core/screen.h"
+#include "shell/core/shell_state.h"
+
+namespace shell {
+
+std::string cutPath;
+
+namespace {
+
+// A button that never comes up (a lost release report) must not hang the
+// shell; after this long it counts as released.
+constexpr int kHoldLimitMs = 10000;
+
+bool ButtonDown(uint8_t mask) {
+  int col = 0, row = 0;
+  return (MouseStatus(col, row) & mask) != 0;
+}
+
+void WaitForRelease(uint8_t mask) {
+  for (int waited = 0; ButtonDown(mask) && waited < kHoldLimitMs; waited += 10)
+    platform::Delay(10);
+}
+
+uint8_t Extended(uint8_t code) {
+  extendedCode = code;
+  mouseEvent = true;
+  return 0;
+}
+
+// The path line up to the end of the directory name under the pointer; the
+// drive part keeps the root.
+void CutPathAt(int column) {
+  std::string path;
+  for (int c = 1; c <= 67; ++c) path += static_cast<char>(ReadScreenChar(c, 1));
+  while (!path.empty() && path.back() == ' ') path.pop_back();
+  if (path.size() < 3) {
+    cutPath = path;
+    return;
+  }
+  if (column <= 3) {
+    cutPath = path.substr(0, 3);
+    return;
+  }
+  size_t end = static_cast<size_t>(column - 1);
+  while (end < path.size() && path[end] != '\\' && path[end] != ' ') ++end;
+  cutPath = path.substr(0, end);
+}
+
+}  // namespace
+
+Click ButtonClicked(int button) {
+  const auto mask = static_cast<uint8_t>(1u << button);
+  int col = 0, row = 0;
+  const platform::MouseButtonInfo info = MousePressInfo(button, col, row);
+  if (info.buttons != mask || info.count == 0) return {};
+  mouseCol = col;
+  mouseRow = row;
+  WaitForRelease(mask);
+  int clicks = info.count;
+  if (clicks != 2) {
+    platform::Delay(150);
+    int c2 = 0, r2 = 0;
+    const platform::MouseButtonInfo again = MousePressInfo(button, c2, r2);
+    // A quick second click may already be over after the pause; the
+    // driver's count still tells it.
+    clicks = ((again.buttons & mask) != 0 || again.count > 0) ? 2 : 1;
+  }
+  WaitForRelease(mask);
+  return Click{true, clicks};
+}
+
+uint8_t PollMouse() {
+  if (pendingKey != 0) {
+    const uint8_t k = pendingKey;
+    pendingKey = 0;
+    mouseEvent = true;
+    return k;
+  }
+  uint8_t result = 0;
+  const Click cancel = ButtonClicked(config->cancelButton & 1);
+  if (cancel.clicked) {
+    result = cancel.clicks == 2 ? Extended(59) : 27;
+    mouseEvent = true;
+  }
+  const Click select = ButtonClicked(config->selectButton & 1);
+  if (!select.clicked) return result;
+
+  const Layout& l = layout;
+  const int col = mouseCol, row = mouseRow;
+  const bool dbl = select.clicks == 2;
+  if (treeListActive && row > listTop && row < listBottom) {
+    if (dbl) pendingKey = 13;
+    return Extended(key::kPick);
+  }
+  if (helpListActive && row > listTop && row < listBottom) {
+    if (dbl) pendingKey = 13;
+    return Extended(key::kUp);
+  }
+  if (l.statusShown && row == l.statusBottom - 1 && col > l.W - 12 && col < l.W - 2)
+    return Extended(key::kF1);
+  if (row == l.R - 4 && col == l.winRight) return Extended(key::kAltW);
+  if (row == 2 && col == l.winRight) return Extended(key::kAltV);
+  if (l.statusShown && row == l.statusBottom - 1 && col == l.W) return Extended(key::kAltK);
+  if (row == listTop) return Extended(dbl ? key::kHome : key::kPgUp);
+  if (row == listBottom) return Extended(dbl ? key::kEnd : key::kPgDn);
+  if (row == 1) {
+    CutPathAt(col);
+    return Extended(dbl ? key::kAltF : key::kAltC);
+  }
+  if (!menuRegion.contains(col, row)) {
+    if (row < 3 || row >= l.R - 4 || (col >= l.winRight - 1 && boxDepth == 0)) return result;
+    if (tagMode) pendingKey = ' ';
+    if (dbl) pendingKey = redrawMenu ? 13 : 'X';
+    return Extended(key::kPick);
+  }
+  // A word of the prompt area: its first capital letter or digit.
+  if (ReadScreenChar(col, row) == ' ') return result;
+  int start = col;
+  while (start > 1 && ReadScreenChar(start - 1, row) != ' ') --start;
+  bool hasParen = false;
+  uint8_t found = ' ';
+  for (int c = start; c <= l.W; ++c) {
+    const uint8_t ch = ReadScreenChar(c, row);
+    if (ch == '(') hasParen = true;
+    if (ch == ' ' || (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z')) {
+      found = ch;
+      break;
+    }
+  }
+  if (found == ' ') return result;
+  if (!hasParen && redrawMenu) return result;
+  mouseEvent = true;
+  if (dbl && !redrawMenu && menuLevel == 1 && (found == 'C' || found == 'E' || found == 'M'))
+    pendingKey = 'M';
+  return found;
+}
+
+}  // namespace shell

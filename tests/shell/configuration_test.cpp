@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "shell/config/configuration.h"
+#include "shell/core/layout.h"
+#include "shell/core/prompt.h"
+#include "shell/core/startup.h"
+#include "tests/shell/support/shell_fixture.h"
+
+namespace shell::testing {
+namespace {
+
+// The default record, written out offset by offset from the table of
+// fields, independently of the record's declaration.
+std::vector<uint8_t> ExpectedDefaults(const std::string& editorPath) {
+  std::vector<uint8_t> b(225, 0);
+  const uint8_t colours[34] = {0x02, 0x4F, 0x0E, 0x0F, 0x3F, 0x30, 0x71, 0x1F, 0x7B,
+                               0x70, 0x3F, 0x20, 0x2F, 0x0F, 0x70, 0x03, 0x0F, 0x71,
+                               0x71, 0x70, 0x70, 0x07, 0x06, 0x0F, 0x7F, 0x70, 0x30,
+                               0x3F, 0x3F, 0x0E, 0x0F, 0x70, 0x1F, 0x1E};
+  std::memcpy(&b[5], colours, 34);
+  b[39] = 0;  // colour screen
+  b[40] = 1;  // narrow
+  b[42] = 'N';
+  b[43] = 1;
+  b[44] = 3;     // print block: reserved word
+  b[48] = 66;    // page length
+  b[50] = 62;    // body lines
+  b[52] = 80;    // characters per line
+  b[54] = 1;     // line numbers
+  b[55] = 1;     // formatted
+  b[57] = 1;     // tabs on
+  b[58] = 8;     // tab size
+  b[104] = 4;    // printer port
+  std::memcpy(&b[105], "LPT1", 4);
+  b[113] = 255;  // Ctrl-Break left alone
+  b[114] = 255;  // verify left alone
+  b[116] = 1;    // sign-on
+  b[117] = 1;    // no retrace wait on a VGA
+  b[118] = 1;
+  b[119] = 1;
+  b[120] = '2';
+  b[121] = 128;
+  b[122] = '1';
+  b[123] = static_cast<uint8_t>(editorPath.size());
+  std::memcpy(&b[124], editorPath.data(), editorPath.size());
+  b[220] = 1;
+  b[223] = 1;
+  return b;
+}
+
+std::vector<uint8_t> Bytes(const ConfigRecord& c) {
+  std::vector<uint8_t> b(sizeof c);
+  std::memcpy(b.data(), &c, sizeof c);
+  return b;
+}
+
+TEST(Configuration, ShouldFillEveryDefaultByteForByte) {
+  ShellRig rig;
+  rig.m.console.key(' ');  // past the sign-on screen
+  rig.start();
+  EXPECT_EQ(Bytes(*config), ExpectedDefaults("C:\\ZAW.EXE"));
+  EXPECT_EQ(homeBase, "C:\\ZAPT!");
+}
+
+TEST(Configuration, ShouldShowTheSignOnScreenOnAFreshStart) {
+  ShellRig rig;
+  static std::string seen;
+  static platform::testing::TestMachine* machine = &rig.m;
+  machine = &rig.m;
+  hooks.showHelp = [] {
+    seen.clear();
+    for (int r = 1; r <= 12; ++r) seen += machine->row(r) + "\n";
+  };
+  rig.m.console.extended(59);
+  rig.start();
+  EXPECT_NE(seen.find("Version 4.33"), std::string::npos);
+  EXPECT_NE(seen.find("Press Any Key to Continue..."), std::string::npos);
+  EXPECT_EQ(seen.substr(12, 9), std::string(9, '\xDB'));  // the Z's top bar
+  EXPECT_EQ(rig.m.text(23, 2, 8), "Select:");  // then the main screen
+}
+
+TEST(Configuration, ShouldReadBackWhatItSavedWithTheLoadedMarkSet) {
+  ShellRig rig;
+  WriteQuietConfig(rig.drive);
+  rig.start();
+  config->expertLevel = '3';
+  config->colours[13] = 0x1E;
+  config->treeFlags[2] = 3;
+  config->print.port.assign("COM2");
+  SaveConfiguration();
+  std::vector<uint8_t> saved = Bytes(*config);
+  const std::string file = rig.drive.read("ZAPT!.cfg");
+  ASSERT_EQ(file.size(), 225u);
+  EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.end()), saved);
+
+  rig.start();
+  saved[4] = 1;
+  EXPECT_EQ(Bytes(*config), saved);
+}
+
+TEST(Configuration, ShouldReadOnlyTheFirst225BytesOfALongerFile) {
+  ShellRig rig;
+  WriteQuietConfig(rig.drive);
+  rig.drive.write("ZAPT!.cfg", rig.drive.read("ZAPT!.cfg") + "trailing bytes");
+  rig.start();
+  EXPECT_EQ(config->loadedMark, 1);
+  EXPECT_EQ(config->signOn, 0);
+}
+
+TEST(Configuration, ShouldCallAShortFileOutdatedAndKeepTheDefaults) {
+  ShellRig rig;
+  WriteQuietConfig(rig.drive, 0, 0, 0);
+  rig.drive.write("ZAPT!.cfg", rig.drive.read("ZAPT!.cfg").substr(0, 224));
+  static std::string seen;
+  static platform::testing::TestMachine* machine;
+  machine = &rig.m;
+  hooks.showHelp = [] { seen = machine->row(1); };
+  rig.m.console.extended(59).key(' ');  // the message, then the sign-on
+  rig.start();
+  EXPECT_EQ(seen.substr(0, 76),
+            "Outdated Configuration File, After Configuring System goto Options and Save ");
+  EXPECT_EQ(Bytes(*config), ExpectedDefaults("C:\\ZAW.EXE"));
+}
+
+TEST(Configuration, ShouldSayWhenItCannotSave) {
+  ShellRig rig;
+  WriteQuietConfig(rig.drive);
+  rig.start();
+  homeBase = "C:\\MISSING\\ZAPT!";
+  rig.m.console.key('x');
+  SaveConfiguration();
+  EXPECT_TRUE(rig.drive.read("ZAPT!.cfg").size() == 225u);  // the old file stays
+  EXPECT_EQ(rig.m.text(22, 1, 40), std::string(40, ' '));
+  // The message was shown until the key: the key is gone with it.
+  rig.m.console.key('y');
+  EXPECT_EQ(AskKeyQuiet("XY"), 'Y');
+}
+
+TEST(Configuration, ShouldKeepAnUnsavedRecordAcrossALauncherRestart) {
+  ShellRig rig;
+  WriteQuietConfig(rig.drive);
+  HandOffBlock block{};
+  rig.start({"I", "3", "77", "C:\\"}, &block);
+  EXPECT_TRUE(launched);
+  EXPECT_EQ(config, &block.config);
+  EXPECT_EQ(block.config.loadedMark, 1);
+  // Changed in the first run and never saved, then a restart.
+  block.config.expertLevel = '2';
+  block.config.statusWindows = 0;
+  block.recall.runCommand.assign("dir");
+  const std::vector<uint8_t> before = Bytes(block.config);
+  rig.start({"R", "3", "77", "C:\\"}, &block);
+  EXPECT_FALSE(firstStart);
+  EXPECT_EQ(Bytes(block.config), before);
+  EXPECT_EQ(block.recall.runCommand.str(), "dir");
+  EXPECT_FALSE(layout.statusShown);
+}
+
+TEST(Configuration, ShouldRunOnItsOwnRecordsWithOtherParameterCounts) {
+  ShellRig rig;
+  WriteQuietConfig(rig.drive);
+  HandOffBlock block{};
+  rig.start({"I", "3", "77"}, &block);
+  EXPECT_FALSE(launched);
+  EXPECT_TRUE(firstStart);
+  EXPECT_NE(config, &block.config);
+  EXPECT_EQ(commandArea, nullptr);
+}
+
+TEST(Configuration, ShouldMakeHomeBaseFromTheStartUpDirectory) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\", "C:\\ZAPT!"}, {"C:\\TOOLS", "C:\\TOOLS\\ZAPT!"}};
+  for (const auto& [dir, base] : cases) {
+    ShellRig rig;
+    WriteQuietConfig(rig.drive);
+    HandOffBlock block{};
+    rig.start({"I", "1", "2", dir}, &block);
+    EXPECT_EQ(homeBase, base);
+  }
+}
+
+TEST(Configuration, ShouldSwitchTo50LinesFromTheRecord) {
+  ShellRig rig;
+  WriteQuietConfig(rig.drive, 1, 1, 1, '5');
+  rig.start();
+  EXPECT_EQ(rig.m.machine.video.rows(), 50);
+  EXPECT_EQ(layout.R, 50);
+  ShutDown();
+  EXPECT_EQ(rig.m.machine.video.rows(), 25);
+}
+
+}  // namespace
+}  // namespace shell::testing
