@@ -96,6 +96,11 @@ Result ChangeDirectory(std::string_view path);
 // Forgets every cached directory listing (after a disk change).
 void DiskReset();
 void GetVersion(uint8_t& major, uint8_t& minor);  // 5.0
+// DOS function 33h: the break-checking flag. Kept as process state: in raw
+// mode Ctrl-C and Ctrl-Break are ordinary keys, so the flag changes nothing
+// on Linux, but a program can read, set and restore it as under DOS.
+bool GetBreakCheck();
+void SetBreakCheck(bool on);
 
 // Current drive + each drive's current directory, as a small byte string the
 // launcher keeps between runs. Restore ignores drives no longer mapped or

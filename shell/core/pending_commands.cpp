@@ -28,17 +28,6 @@ void Erase(bool execute, bool normal) {
   (void)execute;
 }
 
-void Files(bool execute, bool normal) {
-  MenuItem("Files", "When Disk is Changed Updates the Directory on the Current Disk", normal, 39,
-           2);
-  (void)execute;
-}
-
-void Help(bool execute, bool normal) {
-  MenuItem("Help", "Menu of Selected Help Topics", normal, 45, 2);
-  (void)execute;
-}
-
 void Locate(bool execute, bool normal) {
   MenuItem("Locate", "Find All Occurances of a Filename in All Directories and Subdirectories",
            normal, 50, 2);
@@ -70,11 +59,6 @@ void Print(bool execute, bool normal) {
 
 void Run(bool execute, bool normal) {
   MenuItem("Run", "Access the DOS Command Line to Run a Program or DOS Command", normal, 30, 3);
-  (void)execute;
-}
-
-void Sort(bool execute, bool normal) {
-  MenuItem("Sort", "Change the Way in Which the Directory is Sorted", normal, 34, 3);
   (void)execute;
 }
 

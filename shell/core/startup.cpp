@@ -5,6 +5,7 @@
 #include "platform/machine.h"
 #include "platform/text_window.h"
 #include "shell/config/configuration.h"
+#include "shell/config/help_shell.h"
 #include "shell/core/dos_access.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/layout.h"
@@ -13,6 +14,7 @@
 #include "shell/core/screen.h"
 #include "shell/core/shell_state.h"
 #include "shell/core/status_windows.h"
+#include "shell/directory/directory_module.h"
 
 namespace shell {
 
@@ -24,8 +26,10 @@ uint8_t Upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(
 
 void StartUp(const std::vector<std::string>& parameters, HandOffBlock* block) {
   ResetShellState();
+  InstallHelp();
   insertMode = true;
   validDrives = dos::ValidDrives();
+  InstallDirectoryModule();
   if (hooks.installCriticalErrorHandler != nullptr) hooks.installCriticalErrorHandler();
 
   // The block is used only when the launcher gave all four parameters and

@@ -48,6 +48,12 @@ void WriteQuietConfig(const TempDrive& drive, int statusWindows, int keyStatus, 
   std::string bytes(sizeof c, '\0');
   std::memcpy(bytes.data(), &c, sizeof c);
   drive.write("ZAPT!.cfg", bytes);
+  // A fixed stamp, since the file is listed in the file window.
+  dos::Handle h = 0;
+  if (dos::Open("C:\\ZAPT!.CFG", dos::OpenMode::ReadWrite, h) == 0) {
+    dos::SetFileTime(h, dos::PackDate(1994, 3, 15), dos::PackTime(10, 30, 0));
+    dos::Close(h);
+  }
 }
 
 ShellRig::ShellRig(int rows) : m(rows) { hooks = ShellHooks{}; }

@@ -1,0 +1,17 @@
+// Rebuilding the table from DOS: read, count, sort and show the current
+// directory of the current drive.
+#pragma once
+
+#include "platform/dos/dos.h"
+
+namespace shell {
+
+// Appends the entry a directory search found; false (after the message)
+// when the table is full.
+bool AddEntry(const ::dos::FindData& found);
+// Takes the file window's geometry and colours from the layout and the
+// configuration.
+void SyncFileWindow();
+void ReadDirectory();
+
+}  // namespace shell

@@ -1,0 +1,55 @@
+// The directory as the shell's start-up and main loop drive it.
+#include <gtest/gtest.h>
+
+#include "shell/core/menu.h"
+#include "shell/core/shell_state.h"
+#include "shell/core/startup.h"
+#include "shell/directory/dir_table.h"
+#include "shell/directory/file_window.h"
+#include "tests/shell/support/shell_fixture.h"
+
+namespace shell {
+namespace {
+
+using testing::ShellRig;
+
+TEST(MainLoopWiring, ShouldListAtStartAndFollowCursorKeysAltFAndSort) {
+  ShellRig rig;
+  testing::WriteQuietConfig(rig.drive);
+  rig.drive.write("b.txt", "bb");
+  rig.drive.write("a.txt", "aaaa");
+  rig.start();
+  ASSERT_EQ(entryCount, 3);
+  EXPECT_EQ(rig.m.text(3, 2, 15), " A        TXT ");
+  EXPECT_EQ(rig.m.attr(3, 2), 0x0F);
+
+  extendedCode = 80;  // Down
+  HandleExtendedKey();
+  EXPECT_EQ(CurrentIndex(), 2);
+  EXPECT_EQ(rig.m.attr(4, 2), 0x0F);
+
+  // Alt-F reads the directory again: a new file shows, the cursor goes home.
+  rig.drive.write("c.txt", "c");
+  extendedCode = 33;
+  mouseEvent = false;
+  HandleExtendedKey();
+  EXPECT_EQ(entryCount, 4);
+  EXPECT_EQ(EntryFileName(3), "C.TXT");
+  EXPECT_EQ(CurrentIndex(), 1);
+
+  // Sort by size through the menu letter.
+  rig.m.console.type("s");
+  Dispatch(true, false, 'S');
+  EXPECT_EQ(config->sortKey, 'S');
+  EXPECT_EQ(EntryFileName(1), "C.TXT");
+  EXPECT_TRUE(redrawMenu);
+
+  // Alt-V: the wide window, listed from the top.
+  extendedCode = 47;
+  HandleExtendedKey();
+  EXPECT_EQ(fileWindow.geometry.type, WindowType::Wide);
+  EXPECT_EQ(rig.m.text(3, 2, 25), " C        TXT \xB3       1 ");
+}
+
+}  // namespace
+}  // namespace shell
