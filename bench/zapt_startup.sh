@@ -93,14 +93,19 @@ with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as emp
         ("zapt", [zapt], b"<CR>"),
         ("mc", ["mc", "-u"], b"Quit"),
     ]
-    results = {}
+    # The runs alternate between the programs so both see the same load.
+    times = {name: [] for name, _, _ in programs}
     for name, argv, marker in programs:
         time_to_marker(argv, marker, empty, env)  # warm the caches
-        times = [time_to_marker(argv, marker, empty, env) for _ in range(runs)]
-        results[name] = statistics.median(times)
+    for _ in range(runs):
+        for name, argv, marker in programs:
+            times[name].append(time_to_marker(argv, marker, empty, env))
+    for name in times:
         print("%-5s median %7.2f ms   min %7.2f ms   (%d runs)" %
-              (name, results[name] * 1e3, min(times) * 1e3, runs))
-    ratio = results["mc"] / results["zapt"]
-    print("zapt starts %.1fx faster than mc (target: 3x) %s" %
-          (ratio, "- met" if ratio >= 3 else "- NOT MET"))
+              (name, statistics.median(times[name]) * 1e3, min(times[name]) * 1e3, runs))
+    ratio = statistics.median(times["mc"]) / statistics.median(times["zapt"])
+    best = min(times["mc"]) / min(times["zapt"])
+    print("zapt starts %.1fx faster than mc by the medians, %.1fx by the best runs "
+          "(target: 3x) %s" % (ratio, best, "- met" if ratio >= 3 else "- NOT MET"))
+    print("load average while measuring: %.1f" % os.getloadavg()[0])
 PY
