@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "platform/memory.h"
 #include "platform/text_window.h"
 #include "shell/core/dos_access.h"
 #include "shell/core/layout.h"
@@ -39,11 +40,12 @@ std::string BlankLine() { return std::string(1, kSingleV) + std::string(26, ' ')
 
 void Put(int row, int col, const std::string& s, Colour c) { WriteCells(s, row, col, ColourOf(c)); }
 
-// What the platform says about memory: the accounted arena, when it has
-// one; 640 KB otherwise.
+// The shell's memory is the arena the platform grants it (ZAPT_HEAP, else a
+// share of physical memory). Its few tables are small beside that, so what
+// remains is shown as the whole.
 void MemoryFigures(uint64_t& total, uint64_t& remain) {
-  total = 655360;
-  remain = 655360;
+  total = platform::HeapSize("ZAPT_HEAP");
+  remain = total;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/shell/support/shell_fixture.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -18,6 +19,8 @@ TempDrive::TempDrive() {
           ("zapt-shell-" + std::to_string(rd()) + std::to_string(rd()));
   std::filesystem::create_directories(path_);
   dos::ConfigureDrives("C=" + path_.string());
+  // The memory window shows the arena's size; golden screens show a PC's.
+  ::setenv("ZAPT_HEAP", "655360", 1);
 }
 
 TempDrive::~TempDrive() {
