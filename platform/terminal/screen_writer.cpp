@@ -43,6 +43,9 @@ char* Text(char* p, std::string_view s) {
   return p + s.size();
 }
 
+// A value that differs from the cell, so the cell is sent whatever it holds.
+Cell Unknown(Cell wanted) { return Cell{static_cast<uint8_t>(~wanted.ch), wanted.attr}; }
+
 }  // namespace
 
 ScreenWriter::ScreenWriter(WriterOptions options) : options_(options) {}
@@ -154,6 +157,7 @@ void ScreenWriter::render(const VideoBuffer& video, std::string& out) {
     Cell* shown = shown_.data() + r * cols;
     const bool known = rowKnown_[static_cast<size_t>(r)] != 0;
     if (known && std::memcmp(now, shown, sizeof(Cell) * static_cast<size_t>(cols)) == 0) continue;
+    if (known) p = shiftRow(r + 1, now, shown, cols, p);
     for (int c = 0; c < cols; ++c) {
       const Cell cell = now[c];
       if (known && cell == shown[c]) continue;
@@ -170,6 +174,39 @@ void ScreenWriter::render(const VideoBuffer& video, std::string& out) {
   }
   p = placeCursor(video, p);
   out.append(begin, p);
+}
+
+char* ScreenWriter::shiftRow(int row, const Cell* now, Cell* shown, int cols, char* p) {
+  // Inserting pushes the row's last cell past column 80; on a wider
+  // terminal it would show there, so only an exact fit inserts.
+  const bool canInsert = termCols_ == cols;
+  int first = 0;
+  while (first < cols && now[first] == shown[first]) ++first;
+  if (first >= cols - 2) return p;
+  int plain = 0, inserted = 1, deleted = 1;
+  for (int c = first; c < cols; ++c) {
+    plain += now[c] != shown[c];
+    if (c > first) inserted += now[c] != shown[c - 1];
+    if (c < cols - 1) deleted += now[c] != shown[c + 1];
+  }
+  // Each changed cell costs at least its glyph; the shift costs a few bytes.
+  constexpr int kShiftCost = 4;
+  const bool insert = canInsert && inserted + kShiftCost < plain && inserted <= deleted;
+  const bool remove = !insert && deleted + kShiftCost < plain;
+  if (!insert && !remove) return p;
+  p = moveTo(row, first + 1, p);
+  const size_t moved = sizeof(Cell) * static_cast<size_t>(cols - first - 1);
+  if (insert) {
+    p = Text(p, "\x1B[@");
+    std::memmove(shown + first + 1, shown + first, moved);
+    // The blank the terminal opened takes its own colours: send it anew.
+    shown[first] = Unknown(now[first]);
+  } else {
+    p = Text(p, "\x1B[P");
+    std::memmove(shown + first, shown + first + 1, moved);
+    shown[cols - 1] = Unknown(now[cols - 1]);
+  }
+  return p;
 }
 
 char* ScreenWriter::placeCursor(const VideoBuffer& video, char* p) {

@@ -50,6 +50,10 @@ class ScreenWriter {
   char* moveTo(int row, int col, char* p);
   char* setAttr(uint8_t attr, char* p);
   char* placeCursor(const VideoBuffer& video, char* p);
+  // A character typed or deleted inside a line moves the rest of the row by
+  // one cell; the terminal can move it itself (insert or delete character)
+  // instead of being sent every moved cell again.
+  char* shiftRow(int row, const Cell* now, Cell* shown, int cols, char* p);
 
   WriterOptions options_;
   int termRows_ = 25, termCols_ = 80;

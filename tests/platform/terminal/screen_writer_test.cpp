@@ -164,3 +164,48 @@ TEST(ScreenWriter, ShouldAskToEnlargeATooSmallTerminalAndRecoverAfter) {
 
 }  // namespace
 }  // namespace platform::terminal
+
+namespace platform::terminal {
+namespace {
+
+// Puts text on a row from column 1, the rest of the row blank.
+void Line(VideoBuffer& video, int row, const std::string& text, uint8_t attr) {
+  for (int c = 1; c <= 80; ++c)
+    video.put(row, c, {static_cast<uint8_t>(c <= static_cast<int>(text.size()) ? text[c - 1] : ' '), attr});
+}
+
+TEST(ScreenWriter, ShouldLetTheTerminalMoveARowsRestOnATypedOrDeletedCharacter) {
+  const std::string before =
+      "The quick brown fox jumps over the lazy dog and keeps running far away";
+  struct Case {
+    const char* what;
+    int termCols;
+    std::string after;
+    size_t maxBytes;
+  } cases[] = {
+      {"typed inside the line", 80, before.substr(0, 20) + "X" + before.substr(20), 24},
+      {"deleted inside the line", 80, before.substr(0, 20) + before.substr(21), 24},
+      {"typed, wider terminal", 100, before.substr(0, 20) + "X" + before.substr(20), 80},
+      {"deleted, wider terminal", 100, before.substr(0, 20) + before.substr(21), 24},
+      {"line replaced", 80, std::string(70, '#'), 90},
+  };
+  for (const Case& c : cases) {
+    WriterRoundTrip t(25, c.termCols);
+    VideoBuffer video(25);
+    video.setCursorType(0x2000);
+    for (int r = 1; r <= 25; ++r) Line(video, r, before, 0x1E);
+    t.frame(video);
+    Line(video, 12, c.after, 0x1E);
+    const std::string bytes = t.frame(video);
+    EXPECT_EQ(t.mismatch(video), "") << c.what;
+    EXPECT_LE(bytes.size(), c.maxBytes) << c.what;
+    // The row keeps working after the shift: the next change lands right.
+    video.putChar(12, 80, '!');
+    video.putChar(12, 1, '?');
+    t.frame(video);
+    EXPECT_EQ(t.mismatch(video), "") << c.what << ", next frame";
+  }
+}
+
+}  // namespace
+}  // namespace platform::terminal
