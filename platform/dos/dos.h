@@ -148,7 +148,8 @@ uint32_t AliasHash(std::string_view bytes, uint32_t salt);
 
 // What a disk transfer area holds after a search, plus the search's state.
 struct FindData {
-  std::string name;      // "NAME.EXT" (8.3, upper case; "NAME" when no extension)
+  std::string name;      // "NAME.EXT" (8.3, upper case; "NAME" when no extension);
+                         // for the volume label, the label text itself
   uint8_t attr = 0;      // attribute byte
   uint16_t time = 0;     // packed DOS time
   uint16_t date = 0;     // packed DOS date
@@ -163,7 +164,9 @@ struct FindData {
 // DOS function 4Eh: `pattern` is a path whose last component may hold `*` and
 // `?` ("*.*", "C:\DIR\A?C.*", "*."). `attrMask` adds hidden, system and
 // directory entries to the normal files; a mask of exactly 08h finds only the
-// volume label. The listing is a snapshot taken here, in host byte order.
+// volume label (other masks never return it). In a subdirectory "." and ".."
+// come first when the mask has 10h. The listing is a snapshot taken here, in
+// byte order of the host names.
 // kNoMoreFiles (18) when nothing matches, kPathNotFound when the directory is
 // missing.
 Result FindFirst(std::string_view pattern, uint8_t attrMask, FindData& found);

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/dos/dos.h"
@@ -26,11 +28,41 @@ std::map<std::pair<dev_t, ino_t>, uint8_t>& MemoryAttributes() {
   return table;
 }
 
+enum class Stored : uint8_t { None, Text, Binary, Unsupported };
+
+// What the extended attribute said, per file, valid while the file's change
+// time stays the same (writing the attribute or the mode changes it).
+struct CachedStored {
+  struct timespec ctime;
+  Stored kind;
+  uint8_t bits;
+};
+struct DevIno {
+  dev_t dev;
+  ino_t ino;
+  bool operator==(const DevIno&) const = default;
+};
+struct DevInoHash {
+  size_t operator()(const DevIno& k) const { return std::hash<uint64_t>()(uint64_t(k.ino) * 31 + k.dev); }
+};
+std::unordered_map<DevIno, CachedStored, DevInoHash>& StoredCache() {
+  static std::unordered_map<DevIno, CachedStored, DevInoHash> cache;
+  return cache;
+}
+
+// A change within the change time's granularity would not show; such young
+// values are read again next time.
+bool SettledCtime(const struct timespec& t) {
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  int64_t age = (int64_t(now.tv_sec) - t.tv_sec) * 1000000000LL + (now.tv_nsec - t.tv_nsec);
+  return age > (t.tv_nsec == 0 ? 2000000000LL : 50000000LL);
+}
+
 uint32_t Le32(const unsigned char* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-enum class Stored : uint8_t { None, Text, Binary, Unsupported };
 
 // Reads the stored bits: the text form "0x%x" (with or without a NUL, and
 // with Samba's older binary tail after it), or Samba's newer binary forms
@@ -79,6 +111,7 @@ namespace testing {
 void SimulateNoXattrs(bool on) {
   simulateNoXattrs = on;
   MemoryAttributes().clear();
+  StoredCache().clear();
 }
 }  // namespace testing
 
@@ -88,8 +121,24 @@ uint8_t AttributesOf(const std::string& hostPath, std::string_view hostName, con
   bool dir = S_ISDIR(st.st_mode);
   uint8_t stored = dir ? 0 : attr::kArchive;
   uint8_t bits = 0;
-  std::string raw;
-  Stored kind = ReadStored(hostPath, bits, raw);
+  Stored kind;
+  DevIno key{st.st_dev, st.st_ino};
+  auto& cache = StoredCache();
+  auto hit = cache.find(key);
+  if (hit != cache.end() && hit->second.ctime.tv_sec == st.st_ctim.tv_sec &&
+      hit->second.ctime.tv_nsec == st.st_ctim.tv_nsec) {
+    kind = hit->second.kind;
+    bits = hit->second.bits;
+  } else {
+    std::string raw;
+    kind = ReadStored(hostPath, bits, raw);
+    if (SettledCtime(st.st_ctim)) {
+      if (cache.size() > 200000) cache.clear();
+      cache[key] = CachedStored{st.st_ctim, kind, bits};
+    } else if (hit != cache.end()) {
+      cache.erase(hit);
+    }
+  }
   if (kind == Stored::Text || kind == Stored::Binary) {
     stored = bits;
   } else if (kind == Stored::Unsupported) {
@@ -158,7 +207,12 @@ Result StoreAttributes(const std::string& hostPath, const struct stat& st, uint8
   return err::kOk;
 }
 
-void ForgetAttributes(const struct stat& st) { MemoryAttributes().erase({st.st_dev, st.st_ino}); }
+void ForgetAttributes(const struct stat& st) {
+  MemoryAttributes().erase({st.st_dev, st.st_ino});
+  StoredCache().erase(DevIno{st.st_dev, st.st_ino});
+}
+
+void ForgetCachedAttributes() { StoredCache().clear(); }
 
 }  // namespace detail
 

@@ -279,6 +279,7 @@ Result ConfigureDrives(std::string_view spec) {
   if (!any) return err::kInvalidData;
   CloseAllHandles();
   InvalidateAll();
+  ForgetCachedAttributes();
   ResetLabels();
   State& s = state();
   for (int i = 0; i < 26; ++i) s.drives[i] = std::move(fresh[i]);
@@ -369,7 +370,10 @@ Result ChangeDirectory(std::string_view path) {
   });
 }
 
-void DiskReset() { InvalidateAll(); }
+void DiskReset() {
+  InvalidateAll();
+  ForgetCachedAttributes();
+}
 
 void GetVersion(uint8_t& major, uint8_t& minor) {
   major = 5;

@@ -167,7 +167,7 @@ std::string FromFcbName(std::string_view fcb) {
   return ext.empty() ? base : base + "." + ext;
 }
 
-namespace {
+namespace detail {
 
 // DOS's conversion of a search pattern to an 11-character FCB pattern:
 // `*` fills the rest of its field with `?`.
@@ -196,14 +196,30 @@ std::string FcbPattern(std::string_view pattern) {
   return out;
 }
 
-}  // namespace
+bool MatchesFcb(std::string_view fcbPattern, std::string_view name) {
+  // The name's FCB form, built in place.
+  char n[11];
+  std::fill(n, n + 11, ' ');
+  if (name == "." || name == "..") {
+    for (size_t i = 0; i < name.size(); ++i) n[i] = '.';
+  } else {
+    size_t dot = name.find('.');
+    std::string_view base = name.substr(0, dot);
+    for (size_t i = 0; i < base.size() && i < 8; ++i) n[i] = base[i];
+    if (dot != std::string_view::npos) {
+      std::string_view ext = name.substr(dot + 1);
+      for (size_t i = 0; i < ext.size() && i < 3; ++i) n[8 + i] = ext[i];
+    }
+  }
+  for (int i = 0; i < 11; ++i)
+    if (fcbPattern[i] != '?' && fcbPattern[i] != n[i]) return false;
+  return true;
+}
+
+}  // namespace detail
 
 bool MatchesPattern(std::string_view pattern, std::string_view name) {
-  std::string p = FcbPattern(detail::UpperAscii(pattern));
-  std::string n = ToFcbName(name);
-  for (int i = 0; i < 11; ++i)
-    if (p[i] != '?' && p[i] != n[i]) return false;
-  return true;
+  return detail::MatchesFcb(detail::FcbPattern(detail::UpperAscii(pattern)), name);
 }
 
 std::vector<AliasEntry> ComputeAliases(std::vector<std::string> hostNames) {
@@ -214,9 +230,10 @@ std::vector<AliasEntry> ComputeAliases(std::vector<std::string> hostNames) {
   taken.reserve(hostNames.size() * 2);
   std::vector<bool> own(hostNames.size(), false);
   for (size_t i = 0; i < hostNames.size(); ++i) {
-    out[i].host = hostNames[i];
-    std::string upper = detail::UpperAscii(hostNames[i]);
-    if (OwnAliasCandidate(hostNames[i], upper) && taken.insert(upper).second) {
+    out[i].host = std::move(hostNames[i]);
+    if (out[i].host.size() > 12) continue;  // cannot be an 8.3 name
+    std::string upper = detail::UpperAscii(out[i].host);
+    if (OwnAliasCandidate(out[i].host, upper) && taken.insert(upper).second) {
       out[i].alias = upper;
       own[i] = true;
     }
@@ -224,11 +241,11 @@ std::vector<AliasEntry> ComputeAliases(std::vector<std::string> hostNames) {
   std::string prefix, ext;
   for (size_t i = 0; i < hostNames.size(); ++i) {
     if (own[i]) continue;
-    SplitForAlias(hostNames[i], prefix, ext);
+    SplitForAlias(out[i].host, prefix, ext);
     std::string alias;
     for (uint32_t salt = 0;; ++salt) {
       int level = salt < 512 ? 0 : 1;
-      uint32_t h = AliasHash(hostNames[i], salt);
+      uint32_t h = AliasHash(out[i].host, salt);
       alias = MakeAlias(prefix, ext, level == 0 ? h % 46656u : h % 60466176u, level);
       if (taken.insert(alias).second) break;
     }

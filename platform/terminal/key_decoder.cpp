@@ -142,6 +142,8 @@ void KeyDecoder::emitChar(uint32_t cp, uint8_t mods, std::vector<InputEvent>& ou
   if (cp == 0x1B) return emitKey(Key::Esc, mods, out, locks);
   if (linux_ && cp == 0x1F && (mods & kModCtrl) && !(mods & kModShift))
     return emitKey(Key::Backspace, mods, out, locks);  // the console's Ctrl-Backspace
+  // Alt with a control code: the BIOS gives the Alt code of the letter.
+  if ((mods & kModAlt) && cp >= 1 && cp <= 26) cp += 0x60;
   // kitty names a letter key by its lower-case character.
   if ((mods & kModShift) && cp >= 'a' && cp <= 'z') cp -= 32;
   int ch = cp < 0x80 ? static_cast<int>(cp) : Cp437FromUnicode(cp);
@@ -171,6 +173,7 @@ void KeyDecoder::emitMouse(int button, bool press, bool motion, int col, int row
 
 void KeyDecoder::feed(std::string_view bytes, uint64_t nowMs, std::vector<InputEvent>& out) {
   if (buf_.empty()) pendingSince_ = nowMs;
+  lastInput_ = nowMs;
   buf_.append(bytes);
   size_t pos = 0;
   while (pos < buf_.size()) {
@@ -183,16 +186,23 @@ void KeyDecoder::feed(std::string_view bytes, uint64_t nowMs, std::vector<InputE
 }
 
 int KeyDecoder::pendingMs(uint64_t nowMs) const {
-  if (buf_.empty()) return -1;
-  const uint64_t wait = buf_.size() <= 2 ? kEscWaitMs : kSequenceWaitMs;
-  const uint64_t due = pendingSince_ + wait;
+  uint64_t due;
+  if (buf_.empty()) {
+    if (!pasting_) return -1;
+    due = lastInput_ + kPasteIdleMs;
+  } else {
+    const bool shortWait = buf_.size() <= 2 && !pasting_;
+    due = pendingSince_ + (shortWait ? kEscWaitMs : kSequenceWaitMs);
+  }
   return due > nowMs ? static_cast<int>(due - nowMs) : 0;
 }
 
 void KeyDecoder::flush(uint64_t nowMs, std::vector<InputEvent>& out, bool force) {
-  if (buf_.empty() || (!force && pendingMs(nowMs) > 0)) return;
+  const int pending = pendingMs(nowMs);
+  if (pending < 0 || (!force && pending > 0)) return;
   if (pasting_) {
-    // An unfinished paste keeps its text; only a cut-off end marker is lost.
+    // A paste whose end marker never came (or came cut) ends after a
+    // pause, with its text kept, so keys are keys again.
     size_t pos = 0;
     while (pos < buf_.size() && buf_[pos] != '\x1B') {
       const size_t used = decodePaste(pos, out);
@@ -200,6 +210,7 @@ void KeyDecoder::flush(uint64_t nowMs, std::vector<InputEvent>& out, bool force)
       pos += used;
     }
     buf_.clear();
+    pasting_ = false;
     return;
   }
   size_t pos = 0;
@@ -212,13 +223,20 @@ void KeyDecoder::flush(uint64_t nowMs, std::vector<InputEvent>& out, bool force)
 
 size_t KeyDecoder::decodeOne(size_t pos, std::vector<InputEvent>& out, bool final) {
   if (pasting_) return decodePaste(pos, out);
-  for (const auto& [bytes, key] : extra_) {
+  if (buf_[pos] == '\x1B' && !extra_.empty()) {
     const std::string_view rest(buf_.data() + pos, buf_.size() - pos);
-    if (rest.substr(0, bytes.size()) == bytes) {
-      emitKey(key.first, heldMods(key.second), out);
-      return bytes.size();
+    int held = -1;  // asked only when a shifted entry matches
+    for (const auto& [bytes, key] : extra_) {
+      if (rest.substr(0, bytes.size()) == bytes) {
+        if (key.second & kModShift) {
+          if (held < 0) held = heldMods(0);
+          if (!(held & (kModShift | shift::kRightShift))) continue;
+        }
+        emitKey(key.first, heldMods(key.second), out);
+        return bytes.size();
+      }
+      if (!final && bytes.substr(0, rest.size()) == rest) return 0;
     }
-    if (!final && bytes.substr(0, rest.size()) == rest) return 0;
   }
   if (buf_[pos] == '\x1B') return decodeEscape(pos, out, final);
   return decodeText(pos, out, 0);
@@ -244,6 +262,7 @@ size_t KeyDecoder::decodeEscape(size_t pos, std::vector<InputEvent>& out, bool f
     }
     return left;
   }
+  if (next == '\x1B' && left == 2 && !final) return 0;  // maybe Esc before a sequence
   if (next == '\x1B' && left >= 3 && (buf_[pos + 2] == '[' || buf_[pos + 2] == 'O')) {
     // Esc before a whole sequence: the key with Alt (rxvt, some tmux set-ups).
     const size_t used = buf_[pos + 2] == '[' ? decodeCsi(pos + 3, out, kModAlt)

@@ -39,6 +39,8 @@ class KeyDecoder {
   static constexpr int kEscWaitMs = 20;
   // A longer unfinished sequence is dropped after this.
   static constexpr int kSequenceWaitMs = 200;
+  // A paste with no input for this long has lost its end marker.
+  static constexpr int kPasteIdleMs = 1000;
 
   // linux: the Linux console's key forms. shiftState, when set, gives the
   // modifiers held right now (BIOS bits), for terminals whose bytes do not
@@ -48,7 +50,10 @@ class KeyDecoder {
   // The byte the terminal sends for Backspace (terminfo kbs); the other of
   // DEL and ^H is Ctrl-Backspace.
   void setBackspaceByte(uint8_t b) { backspace_ = b; }
-  // An extra sequence for a named key (the Linux console's keymap).
+  // An extra sequence for a named key (the Linux console's keymap). One
+  // with kModShift counts only while Shift is held, so where the keymap
+  // gives Shift-F1 the bytes of F11, the shift state tells them apart.
+  // Sequences added first win among equals.
   void addSequence(std::string bytes, Key key, uint8_t mods);
 
   // Decodes what is complete; keeps an unfinished tail for the next feed.
@@ -56,7 +61,8 @@ class KeyDecoder {
   // Milliseconds until flush() has something to decide, or -1.
   int pendingMs(uint64_t nowMs) const;
   // Gives up waiting: a lone Esc becomes the Esc key, Esc + one byte an Alt
-  // key, and a longer unfinished sequence is dropped.
+  // key, a longer unfinished sequence is dropped, and a paste that went
+  // quiet without its end marker ends. force: without waiting.
   void flush(uint64_t nowMs, std::vector<InputEvent>& out, bool force = false);
   bool pasting() const { return pasting_; }
 
@@ -83,6 +89,7 @@ class KeyDecoder {
   std::vector<std::pair<std::string, std::pair<Key, uint8_t>>> extra_;
   std::string buf_;
   uint64_t pendingSince_ = 0;
+  uint64_t lastInput_ = 0;
   bool pasting_ = false;
   bool pasteCr_ = false;  // the last pasted byte was CR (a CR LF is one line end)
   uint8_t buttons_ = 0;

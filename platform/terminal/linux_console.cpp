@@ -33,4 +33,23 @@ int LinuxLockState(int fd) {
   return out;
 }
 
+std::vector<FunctionKeyString> LinuxFunctionKeys(int fd) {
+  static constexpr unsigned char kKeycodes[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 87, 88};
+  std::vector<FunctionKeyString> out;
+  for (const unsigned char table : {K_SHIFTTAB, K_NORMTAB}) {
+    for (int n = 0; n < 12; ++n) {
+      kbentry entry{table, kKeycodes[n], 0};
+      if (ioctl(fd, KDGKBENT, &entry) != 0) return {};
+      if (KTYP(entry.kb_value) != KT_FN) continue;
+      kbsentry str{};
+      str.kb_func = static_cast<unsigned char>(KVAL(entry.kb_value));
+      if (ioctl(fd, KDGKBSENT, &str) != 0) continue;
+      const std::string bytes(reinterpret_cast<const char*>(str.kb_string));
+      if (bytes.empty()) continue;
+      out.push_back({bytes, static_cast<Key>(static_cast<int>(Key::F1) + n), table == K_SHIFTTAB});
+    }
+  }
+  return out;
+}
+
 }  // namespace platform::terminal

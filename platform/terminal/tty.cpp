@@ -168,7 +168,11 @@ bool Tty::start(std::string enter, std::string leave) {
 }
 
 void Tty::stop() {
+  const bool was = saved.active;
   Restore();
+  // Mouse reports and keys still on their way belong to nobody now; left
+  // in the queue they would land on the shell's command line.
+  if (was) tcflush(fd_, TCIFLUSH);
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   saved.fd = -1;

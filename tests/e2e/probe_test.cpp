@@ -2,6 +2,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 
 #include "tests/e2e/harness.h"
@@ -84,12 +87,12 @@ TEST(Probe, ShouldHandTheTerminalToAChildAndRepaintAfter) {
   Session s(Probe());
   ASSERT_TRUE(s.waitForText("ZAPT probe"));
   s.type("S");
-  ASSERT_TRUE(s.waitFor([&] { return !s.screen().altScreen(); })) << "left for the child";
-  EXPECT_NE(s.modes().c_lflag & ECHO, 0u);
+  ASSERT_TRUE(s.waitFor([&] { return !s.screen().altScreen() && (s.modes().c_lflag & ECHO); }))
+      << "the terminal as the user had it, for the child";
   EXPECT_EQ(s.screen().mouseMode(), 0);
   ASSERT_TRUE(s.waitFor([&] { return s.screen().altScreen() && s.screen().contains("ZAPT probe"); }))
       << s.screen().dump();
-  EXPECT_EQ(s.modes().c_lflag & ECHO, 0u);
+  EXPECT_TRUE(s.waitFor([&] { return (s.modes().c_lflag & ECHO) == 0; }));
   s.type("B");
   EXPECT_TRUE(s.waitFor([&] { return s.screen().bells() == 1; }));
 }
@@ -114,6 +117,34 @@ TEST(Probe, ShouldShowANoticeWhileTheTerminalIsTooSmallAndRepaintAfter) {
   EXPECT_TRUE(s.waitForText("ZAPT probe")) << s.screen().dump();
   EXPECT_FALSE(s.screen().contains("enlarge"));
   EXPECT_EQ(s.screen().cell(1, 1).attr(), 0x1F);
+}
+
+// tmux re-encodes keys for its own TERM (screen): Home as CSI 1~ and so on.
+TEST(Probe, ShouldReceiveKeysThroughTmux) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+  const std::string socket = "zapt-e2e-" + std::to_string(getpid());
+  struct Server {
+    std::string socket;
+    ~Server() { std::system(("tmux -L " + socket + " kill-server 2>/dev/null").c_str()); }
+  } server{socket};
+  Session s({.argv = {"tmux", "-L", socket, "-f", "/dev/null", "new-session",
+                      BuildPath("tests/e2e/probe")},
+             .rows = 26});
+  ASSERT_TRUE(s.waitForText("ZAPT probe")) << s.screen().dump();
+  const struct {
+    const char* key;
+    int ch, scan;
+  } cases[] = {{"Ctrl-Left", 0x00, 0x73}, {"Shift-F3", 0x00, 0x56}, {"Alt-5", 0x00, 0x7C},
+               {"Ctrl-PgUp", 0x00, 0x84}, {"Home", 0x00, 0x47},    {"End", 0x00, 0x4F},
+               {"Ctrl-S", 0x13, 0x1F},    {"Esc", 0x1B, 0x01}};
+  for (const auto& c : cases) {
+    s.press(c.key);
+    EXPECT_TRUE(s.waitForText(Last(c.ch, c.scan), 3000)) << c.key << "\n" << s.screen().dump();
+    s.press("Enter");
+    ASSERT_TRUE(s.waitForText(Last(0x0D, 0x1C), 3000)) << s.screen().dump();
+  }
+  s.doubleClick(10, 5);
+  EXPECT_TRUE(s.waitForText("MOUSE b0 n=2 at 10,5")) << s.screen().dump();
 }
 
 TEST(Probe, ShouldReadTheLinuxConsolesKeyForms) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <random>
-#include <regex>
 #include <set>
 
 #include "tests/platform/dos/dos_fixture.h"
@@ -30,24 +29,24 @@ std::map<std::string, std::string> ByHost(const std::vector<dos::AliasEntry>& t)
 TEST_F(DosTest, AliasCasesAreSafeUniqueStableAndLeadBack) {
   struct Case {
     std::string host;
-    std::string expected;  // regex of the alias
+    std::string expected;  // the alias, '#' standing for one hash digit
   };
   const std::vector<Case> cases = {
-      {"a.b.c", "AB~[0-9A-Z]{3}\\.C"},
-      {"READER 1", "READ~[0-9A-Z]{3}"},
-      {"test [test]", "TEST~[0-9A-Z]{3}"},
-      {".bashrc", "BASH~[0-9A-Z]{3}"},
-      {"con.txt", "CON~[0-9A-Z]{3}\\.TXT"},
-      {"README.TXT", "README\\.TXT"},
-      {"readme.txt", "READ~[0-9A-Z]{3}\\.TXT"},
-      {"x$y(z).txt", "X_Y_~[0-9A-Z]{3}\\.TXT"},
-      {"-rf", "_RF~[0-9A-Z]{3}"},
-      {"~x", "_X~[0-9A-Z]{3}"},
-      {"\xff\xfe\x80.txt", "___~[0-9A-Z]{3}\\.TXT"},
-      {"   ", "_~[0-9A-Z]{3}"},
-      {"plain.c", "PLAIN\\.C"},
-      {"Mixed.Txt", "MIXED\\.TXT"},
-      {"nul", "NUL~[0-9A-Z]{3}"},
+      {"a.b.c", "AB~###.C"},
+      {"READER 1", "READ~###"},
+      {"test [test]", "TEST~###"},
+      {".bashrc", "BASH~###"},
+      {"con.txt", "CON~###.TXT"},
+      {"README.TXT", "README.TXT"},
+      {"readme.txt", "READ~###.TXT"},
+      {"x$y(z).txt", "X_Y_~###.TXT"},
+      {"-rf", "_RF~###"},
+      {"~x", "_X~###"},
+      {"\xff\xfe\x80.txt", "___~###.TXT"},
+      {"   ", "_~###"},
+      {"plain.c", "PLAIN.C"},
+      {"Mixed.Txt", "MIXED.TXT"},
+      {"nul", "NUL~###"},
       {"ok_name!", "OK_NAME!"},
   };
   for (auto& cs : cases) put(cs.host, cs.host);
@@ -65,9 +64,16 @@ TEST_F(DosTest, AliasCasesAreSafeUniqueStableAndLeadBack) {
     EXPECT_TRUE(seen.insert(e.alias).second) << "duplicate " << e.alias;
   }
   auto map = ByHost(before);
-  for (auto& cs : cases)
-    EXPECT_TRUE(std::regex_match(map[cs.host], std::regex(cs.expected)))
-        << cs.host << " -> " << map[cs.host];
+  auto like = [](const std::string& alias, const std::string& form) {
+    if (alias.size() != form.size()) return false;
+    for (size_t i = 0; i < form.size(); ++i) {
+      bool digit = std::isdigit(static_cast<unsigned char>(alias[i])) ||
+                   (alias[i] >= 'A' && alias[i] <= 'Z');
+      if (form[i] == '#' ? !digit : form[i] != alias[i]) return false;
+    }
+    return true;
+  };
+  for (auto& cs : cases) EXPECT_TRUE(like(map[cs.host], cs.expected)) << cs.host << " -> " << map[cs.host];
 
   // Every alias opens its own file.
   for (auto& e : before) {

@@ -82,7 +82,7 @@ TEST(KeyDecoder, ShouldDecodeXtermKeys) {
       {"\x7F", 0x0E08},        {"\x08", 0x0E7F},        {"\x1B" "5", 0x7C00},
       {"\x1B" "0", 0x8100},    {"\x1Bx", 0x2D00},       {"\x1BX", 0x2D00},
       {"\x1B-", 0x8200},       {"\x1B=", 0x8300},       {"\x1B\x1B", 0x0100},
-      {"\x1B\x7F", 0x0E00},    {"\x1B\r", 0x1C00},      {"\x13", 0x1F13},
+      {"\x1B\x7F", 0x0E00},    {"\x1B\r", 0x1C00},      {"\x1B\x01", 0x1E00},      {"\x13", 0x1F13},
       {"\x11", 0x1011},        {"\x03", 0x2E03},        {"\x1A", 0x2C1A},
       {"\x1C", 0x2B1C},        {"\x0A", 0x240A},
       {"a", 0x1E61},           {"A", 0x1E41},           {"1", 0x0231},
@@ -132,6 +132,19 @@ TEST(KeyDecoder, ShouldDecodeTheLinuxConsoleWithItsShiftState) {
   ExpectKeys(d, {{"\x1B[[C", 0x5600}, {"\t", 0x0F00}});
 }
 
+// The kernel's default keymap gives Shift-F1 the bytes of F11; the shift
+// state held at the time tells which key it was.
+TEST(KeyDecoder, ShouldReadTheConsoleKeymapsShiftedFunctionKeys) {
+  KeyDecoder d(true);
+  int held = 0;
+  d.setShiftState([&held] { return held; });
+  d.addSequence("\x1B[23~", Key::F1, kModShift);
+  d.addSequence("\x1B[23~", Key::F11, 0);
+  ExpectKeys(d, {{"\x1B[23~", 0x8500}});
+  held = shift::kRightShift;
+  ExpectKeys(d, {{"\x1B[23~", 0x5400}});
+}
+
 TEST(KeyDecoder, ShouldTakeTerminfosBackspaceByte) {
   KeyDecoder d;
   d.setBackspaceByte(0x08);
@@ -139,14 +152,15 @@ TEST(KeyDecoder, ShouldTakeTerminfosBackspaceByte) {
 }
 
 TEST(KeyDecoder, ShouldJoinSequencesSplitAcrossReads) {
-  const std::string whole = "\x1B[1;5D\x1B[<0;10;5M\x1BOP\xE2\x95\x94";
+  const std::string whole = "\x1B[1;5D\x1B[<0;10;5M\x1BOP\xE2\x95\x94\x1B\x1B[A";
   for (size_t cut = 1; cut < whole.size(); ++cut) {
     KeyDecoder d;
     std::vector<InputEvent> got;
     d.feed(whole.substr(0, cut), 1000, got);
     d.flush(1005, got);  // a short gap must not end the sequence
     d.feed(whole.substr(cut), 1010, got);
-    ASSERT_EQ(Keys(got), "[00 73 m4][mouse 10,5 b1][00 3B m0][C9 00 m0]") << "cut at " << cut;
+    ASSERT_EQ(Keys(got), "[00 73 m4][mouse 10,5 b1][00 3B m0][C9 00 m0][00 98 m8]")
+        << "cut at " << cut;
   }
 }
 
@@ -209,6 +223,18 @@ TEST(KeyDecoder, ShouldKeepPasteStateAcrossReads) {
   d.feed("1~\x1B[A", 1030, got);
   EXPECT_EQ(Keys(got), "[61 1E m0][62 30 m0][00 48 m0]");
   EXPECT_FALSE(d.pasting());
+}
+
+TEST(KeyDecoder, ShouldEndAPasteThatLostItsEndMarker) {
+  KeyDecoder d;
+  std::vector<InputEvent> got;
+  d.feed("\x1B[200~ab", 1000, got);
+  d.flush(1000 + KeyDecoder::kPasteIdleMs - 1, got);
+  EXPECT_TRUE(d.pasting());
+  d.flush(1000 + KeyDecoder::kPasteIdleMs, got);
+  EXPECT_FALSE(d.pasting());
+  d.feed("\x1B[A", 3000, got);
+  EXPECT_EQ(Keys(got), "[61 1E m0][62 30 m0][00 48 m0]");
 }
 
 TEST(KeyDecoder, ShouldDropUnknownAndBrokenInput) {
