@@ -82,8 +82,6 @@ void PageThrough(HelpHost& host, const std::vector<uint8_t>& text) {
   }
 }
 
-}  // namespace
-
 // Hides the hardware cursor while help covers the screen (F1 can come from
 // an edit field, whose block cursor would sit on the page) and gives it
 // back its shape afterwards.
@@ -97,6 +95,8 @@ class HiddenCursor {
  private:
   uint16_t type_;
 };
+
+}  // namespace
 
 void ShowHelp(HelpHost& host) {
   const HiddenCursor hidden;
