@@ -4,8 +4,7 @@
 
 namespace shell {
 
-bool MemoryHelpSource::ReadAt(uint32_t offset, uint32_t count,
-                              std::vector<uint8_t>& out) {
+bool MemoryHelpSource::ReadAt(uint32_t offset, uint32_t count, std::vector<uint8_t>& out) {
   out.clear();
   if (offset >= bytes_.size()) return true;
   const size_t n = std::min<size_t>(count, bytes_.size() - offset);
@@ -27,8 +26,7 @@ HelpStatus ReadHelpEntry(HelpFileSource& file, int topic, HelpEntry& entry) {
   return entry.empty() ? HelpStatus::NoHelp : HelpStatus::Ok;
 }
 
-bool ReadHelpText(HelpFileSource& file, const HelpEntry& entry,
-                  std::vector<uint8_t>& text) {
+bool ReadHelpText(HelpFileSource& file, const HelpEntry& entry, std::vector<uint8_t>& text) {
   if (!file.ReadAt(entry.offset, entry.length, text)) return false;
   return text.size() == entry.length;
 }
@@ -76,8 +74,7 @@ std::string HelpPageImage::row(int r) const {
 
 namespace {
 
-void PutText(HelpPageImage& image, int row, int col, std::string_view text,
-             HelpColour colour) {
+void PutText(HelpPageImage& image, int row, int col, std::string_view text, HelpColour colour) {
   for (char ch : text) {
     if (row >= 1 && row <= image.height && col >= 1 && col <= image.width)
       image.cells[static_cast<size_t>((row - 1) * image.width + (col - 1))] =
@@ -88,9 +85,8 @@ void PutText(HelpPageImage& image, int row, int col, std::string_view text,
 
 }  // namespace
 
-HelpPageImage ComposeHelpPage(std::span<const uint8_t> text,
-                              const std::vector<HelpPage>& pages, int number,
-                              int width, int height) {
+HelpPageImage ComposeHelpPage(std::span<const uint8_t> text, const std::vector<HelpPage>& pages,
+                              int number, int width, int height) {
   HelpPageImage image;
   image.width = std::max(width, 0);
   image.height = std::max(height, 0);
@@ -114,12 +110,17 @@ HelpPageImage ComposeHelpPage(std::span<const uint8_t> text,
         col = 2;
         if (row > image.height) i = end - 1;  // nothing more can show
         break;
-      case helpbyte::kTitles: colour = HelpColour::Titles; break;
-      case helpbyte::kHighlight: colour = HelpColour::Highlight; break;
-      case helpbyte::kCharacters: colour = HelpColour::Characters; break;
+      case helpbyte::kTitles:
+        colour = HelpColour::Titles;
+        break;
+      case helpbyte::kHighlight:
+        colour = HelpColour::Highlight;
+        break;
+      case helpbyte::kCharacters:
+        colour = HelpColour::Characters;
+        break;
       default:
-        PutText(image, row, col, std::string_view(reinterpret_cast<const char*>(&b), 1),
-                colour);
+        PutText(image, row, col, std::string_view(reinterpret_cast<const char*>(&b), 1), colour);
         ++col;
     }
   }

@@ -30,16 +30,14 @@ constexpr uint8_t kTopicEnd = 26;
 class HelpFileSource {
  public:
   virtual ~HelpFileSource() = default;
-  virtual bool ReadAt(uint32_t offset, uint32_t count,
-                      std::vector<uint8_t>& out) = 0;
+  virtual bool ReadAt(uint32_t offset, uint32_t count, std::vector<uint8_t>& out) = 0;
 };
 
 // A help file held in memory (tests, fuzzing, and a file read whole).
 class MemoryHelpSource : public HelpFileSource {
  public:
   explicit MemoryHelpSource(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-  bool ReadAt(uint32_t offset, uint32_t count,
-              std::vector<uint8_t>& out) override;
+  bool ReadAt(uint32_t offset, uint32_t count, std::vector<uint8_t>& out) override;
 
  private:
   std::span<const uint8_t> bytes_;
@@ -59,8 +57,7 @@ enum class HelpStatus : uint8_t { Ok, NoHelp, ReadError };
 HelpStatus ReadHelpEntry(HelpFileSource& file, int topic, HelpEntry& entry);
 // The topic text; false when the read fails or the file ends before
 // `length` bytes (an entry pointing past the end of the file).
-bool ReadHelpText(HelpFileSource& file, const HelpEntry& entry,
-                  std::vector<uint8_t>& text);
+bool ReadHelpText(HelpFileSource& file, const HelpEntry& entry, std::vector<uint8_t>& text);
 
 // One page: the bytes [begin, end) of the text, without its page mark.
 struct HelpPage {
@@ -102,8 +99,7 @@ struct HelpPageImage {
 // Page `number` (1-based) of `pages`, laid out for an interior of the given
 // size: the header, the text from column 2 of line 1 (each page starts in
 // the normal help colour), and the footer centred on the last line.
-HelpPageImage ComposeHelpPage(std::span<const uint8_t> text,
-                              const std::vector<HelpPage>& pages, int number,
-                              int width, int height);
+HelpPageImage ComposeHelpPage(std::span<const uint8_t> text, const std::vector<HelpPage>& pages,
+                              int number, int width, int height);
 
 }  // namespace shell

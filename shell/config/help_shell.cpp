@@ -32,8 +32,7 @@ std::unique_ptr<HelpFileSource> LoadHelpFile(const std::string& path) {
   constexpr uint32_t kChunk = 16384;
   while (file->bytes.size() < kHelpFileLimit) {
     const size_t have = file->bytes.size();
-    const uint32_t want =
-        std::min<uint32_t>(kChunk, kHelpFileLimit - static_cast<uint32_t>(have));
+    const uint32_t want = std::min<uint32_t>(kChunk, kHelpFileLimit - static_cast<uint32_t>(have));
     file->bytes.resize(have + want);
     uint32_t got = 0;
     const ::dos::Result r = ::dos::Read(handle, file->bytes.data() + have, want, got);
@@ -55,15 +54,18 @@ class Host final : public HelpHost {
   }
   uint8_t Colour(HelpColour colour) override {
     switch (colour) {
-      case HelpColour::Window: return ColourOf(shell::Colour::HelpWindow);
-      case HelpColour::Titles: return ColourOf(shell::Colour::HelpTitles);
-      case HelpColour::Highlight: return ColourOf(shell::Colour::HelpHighlight);
-      case HelpColour::Characters: return ColourOf(shell::Colour::HelpCharacters);
+      case HelpColour::Window:
+        return ColourOf(shell::Colour::HelpWindow);
+      case HelpColour::Titles:
+        return ColourOf(shell::Colour::HelpTitles);
+      case HelpColour::Highlight:
+        return ColourOf(shell::Colour::HelpHighlight);
+      case HelpColour::Characters:
+        return ColourOf(shell::Colour::HelpCharacters);
     }
     return 0x07;
   }
-  void OpenBox(int x1, int y1, int x2, int y2, uint8_t attr,
-               std::string_view title) override {
+  void OpenBox(int x1, int y1, int x2, int y2, uint8_t attr, std::string_view title) override {
     shell::OpenBox(x1, y1, x2, y2, attr, title);
   }
   void CloseBox() override { shell::CloseBox(); }

@@ -18,14 +18,13 @@ constexpr int kIndexLeft = 14, kIndexTop = 5, kIndexRight = 37, kIndexBottom = 1
 constexpr int kErrorWaitMs = 2500;
 
 // Writes straight into video memory, clipped to the given interior.
-void WriteAt(int left, int top, int width, int height, int col, int row,
-             std::string_view text, uint8_t attr) {
+void WriteAt(int left, int top, int width, int height, int col, int row, std::string_view text,
+             uint8_t attr) {
   if (row < 1 || row > height) return;
   auto& video = platform::video();
   for (char ch : text) {
     if (col >= 1 && col <= width)
-      video.put(top + row - 1, left + col - 1,
-                platform::Cell{static_cast<uint8_t>(ch), attr});
+      video.put(top + row - 1, left + col - 1, platform::Cell{static_cast<uint8_t>(ch), attr});
     ++col;
   }
 }
@@ -33,21 +32,17 @@ void WriteAt(int left, int top, int width, int height, int col, int row,
 void ShowHelpError(HelpHost& host, std::string_view message) {
   const int len = static_cast<int>(message.size());
   const int x = (80 - len) / 2 + 2;
-  host.OpenBox(x, 14, x + len + 3, 16, host.Colour(HelpColour::Window),
-               "Help Error");
+  host.OpenBox(x, 14, x + len + 3, 16, host.Colour(HelpColour::Window), "Help Error");
   WriteAt(x + 1, 15, len + 2, 1, 2, 1, message, host.Colour(HelpColour::Titles));
   host.WaitKeyOrTimeout(kErrorWaitMs);
   host.CloseBox();
 }
 
-void DrawPage(HelpHost& host, const std::vector<uint8_t>& text,
-              const std::vector<HelpPage>& pages, int page) {
-  const HelpPageImage image =
-      ComposeHelpPage(text, pages, page, kInnerWidth, kInnerHeight);
-  const uint8_t attrs[] = {host.Colour(HelpColour::Window),
-                           host.Colour(HelpColour::Titles),
-                           host.Colour(HelpColour::Highlight),
-                           host.Colour(HelpColour::Characters)};
+void DrawPage(HelpHost& host, const std::vector<uint8_t>& text, const std::vector<HelpPage>& pages,
+              int page) {
+  const HelpPageImage image = ComposeHelpPage(text, pages, page, kInnerWidth, kInnerHeight);
+  const uint8_t attrs[] = {host.Colour(HelpColour::Window), host.Colour(HelpColour::Titles),
+                           host.Colour(HelpColour::Highlight), host.Colour(HelpColour::Characters)};
   auto& video = platform::video();
   for (int r = 1; r <= image.height; ++r)
     for (int c = 1; c <= image.width; ++c) {
@@ -69,11 +64,20 @@ void PageThrough(HelpHost& host, const std::vector<uint8_t>& text) {
     if (key.ch != 0) continue;
     int wanted = page;
     switch (key.ext) {
-      case helpkey::kPgUp: wanted = std::max(1, page - 1); break;
-      case helpkey::kPgDn: wanted = std::min(last, page + 1); break;
-      case helpkey::kHome: wanted = 1; break;
-      case helpkey::kEnd: wanted = last; break;
-      default: break;
+      case helpkey::kPgUp:
+        wanted = std::max(1, page - 1);
+        break;
+      case helpkey::kPgDn:
+        wanted = std::min(last, page + 1);
+        break;
+      case helpkey::kHome:
+        wanted = 1;
+        break;
+      case helpkey::kEnd:
+        wanted = last;
+        break;
+      default:
+        break;
     }
     if (wanted != page) {
       page = wanted;
@@ -81,8 +85,6 @@ void PageThrough(HelpHost& host, const std::vector<uint8_t>& text) {
     }
   }
 }
-
-}  // namespace
 
 // Hides the hardware cursor while help covers the screen (F1 can come from
 // an edit field, whose block cursor would sit on the page) and gives it
@@ -98,6 +100,8 @@ class HiddenCursor {
   uint16_t type_;
 };
 
+}  // namespace
+
 void ShowHelp(HelpHost& host) {
   const HiddenCursor hidden;
   int listTop = 0, listBottom = 0;
@@ -109,12 +113,16 @@ void ShowHelp(HelpHost& host) {
   }
   HelpEntry entry;
   switch (ReadHelpEntry(*file, host.HelpTopic(), entry)) {
-    case HelpStatus::ReadError: ShowHelpError(host, helptext::kReadError); return;
-    case HelpStatus::NoHelp: ShowHelpError(host, helptext::kNoHelp); return;
-    case HelpStatus::Ok: break;
+    case HelpStatus::ReadError:
+      ShowHelpError(host, helptext::kReadError);
+      return;
+    case HelpStatus::NoHelp:
+      ShowHelpError(host, helptext::kNoHelp);
+      return;
+    case HelpStatus::Ok:
+      break;
   }
-  host.OpenBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom,
-               host.Colour(HelpColour::Window), "Help");
+  host.OpenBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, host.Colour(HelpColour::Window), "Help");
   std::vector<uint8_t> text;
   if (ReadHelpText(*file, entry, text)) {
     host.SetListRows(1, 22);
@@ -122,11 +130,10 @@ void ShowHelp(HelpHost& host) {
   } else {
     // The index promised more than the file holds: say so inside the box.
     const uint8_t window = host.Colour(HelpColour::Window);
-    platform::video().scrollUp(kBoxTop + 1, kBoxLeft + 1, kBoxBottom - 1,
-                               kBoxRight - 1, 0, window);
+    platform::video().scrollUp(kBoxTop + 1, kBoxLeft + 1, kBoxBottom - 1, kBoxRight - 1, 0, window);
     const int len = static_cast<int>(helptext::kReadError.size());
-    WriteAt(kBoxLeft + 1, kBoxTop + 1, kInnerWidth, kInnerHeight, (71 - len) / 2,
-            15, helptext::kReadError, host.Colour(HelpColour::Titles));
+    WriteAt(kBoxLeft + 1, kBoxTop + 1, kInnerWidth, kInnerHeight, (71 - len) / 2, 15,
+            helptext::kReadError, host.Colour(HelpColour::Titles));
     host.WaitKeyOrTimeout(kErrorWaitMs);
   }
   host.CloseBox();
@@ -142,26 +149,20 @@ void HelpOnF1(HelpHost& host) {
 
 // The index names are padded to 18 characters, as they are drawn.
 const std::array<HelpIndexEntry, 40> kHelpIndex = {{
-    {"Help On Help      ", 1},  {"Intro to Menus    ", 2},
-    {"Using Edit Fields ", 52}, {"Using the Mouse   ", 53},
-    {"Special Keys      ", 55}, {"Main Screen       ", 10},
-    {"Tagging Files     ", 12}, {"Attributes Command", 28},
-    {"Change Directory  ", 54}, {"Compare Command   ", 29},
-    {"COM Port Setup    ", 43}, {"Copy Command      ", 11},
-    {"Date Command      ", 30}, {"Drive Command     ", 13},
-    {"Erase Command     ", 14}, {"Equipment Command ", 32},
-    {"Expert Level      ", 50}, {"Files Command     ", 40},
-    {"Format Command    ", 31}, {"Locate Command    ", 15},
-    {"Make SubDirectory ", 33}, {"Move Command      ", 16},
-    {"Name Command      ", 17}, {"Options Command   ", 18},
-    {"Point Command     ", 34}, {"Print Command     ", 20},
-    {"Print Hex-ASCII   ", 38}, {"Print Options     ", 21},
-    {"Printer Port Setup", 42}, {"Print Load/Save   ", 22},
-    {"Run Command       ", 23}, {"Screen Colors     ", 19},
-    {"Switches Command  ", 35}, {"Sort Command      ", 24},
-    {"Time Command      ", 36}, {"Tree Command      ", 25},
-    {"View Command      ", 26}, {"Volume Command    ", 37},
-    {"Words Command     ", 51}, {"eXecute Command   ", 27},
+    {"Help On Help      ", 1},  {"Intro to Menus    ", 2},  {"Using Edit Fields ", 52},
+    {"Using the Mouse   ", 53}, {"Special Keys      ", 55}, {"Main Screen       ", 10},
+    {"Tagging Files     ", 12}, {"Attributes Command", 28}, {"Change Directory  ", 54},
+    {"Compare Command   ", 29}, {"COM Port Setup    ", 43}, {"Copy Command      ", 11},
+    {"Date Command      ", 30}, {"Drive Command     ", 13}, {"Erase Command     ", 14},
+    {"Equipment Command ", 32}, {"Expert Level      ", 50}, {"Files Command     ", 40},
+    {"Format Command    ", 31}, {"Locate Command    ", 15}, {"Make SubDirectory ", 33},
+    {"Move Command      ", 16}, {"Name Command      ", 17}, {"Options Command   ", 18},
+    {"Point Command     ", 34}, {"Print Command     ", 20}, {"Print Hex-ASCII   ", 38},
+    {"Print Options     ", 21}, {"Printer Port Setup", 42}, {"Print Load/Save   ", 22},
+    {"Run Command       ", 23}, {"Screen Colors     ", 19}, {"Switches Command  ", 35},
+    {"Sort Command      ", 24}, {"Time Command      ", 36}, {"Tree Command      ", 25},
+    {"View Command      ", 26}, {"Volume Command    ", 37}, {"Words Command     ", 51},
+    {"eXecute Command   ", 27},
 }};
 
 bool HelpIndexState::Apply(const HelpKey& key) {
@@ -174,15 +175,27 @@ bool HelpIndexState::Apply(const HelpKey& key) {
       else
         current = std::max(0, current - 1);
       break;
-    case helpkey::kDown: current = std::min(kCount - 1, current + 1); break;
-    case helpkey::kPgUp: top = std::max(0, top - 12); current = top; break;
+    case helpkey::kDown:
+      current = std::min(kCount - 1, current + 1);
+      break;
+    case helpkey::kPgUp:
+      top = std::max(0, top - 12);
+      current = top;
+      break;
     case helpkey::kPgDn:
       top = std::min(kCount - kVisible, top + 12);
       current = top;
       break;
-    case helpkey::kHome: top = 0; current = 0; break;
-    case helpkey::kEnd: top = 26; current = kCount - 1; break;
-    default: return false;
+    case helpkey::kHome:
+      top = 0;
+      current = 0;
+      break;
+    case helpkey::kEnd:
+      top = 26;
+      current = kCount - 1;
+      break;
+    default:
+      return false;
   }
   if (current < top) top = current;
   if (current >= top + kVisible) top = current - kVisible + 1;
@@ -216,8 +229,8 @@ void RunHelpIndex(HelpHost& host) {
   const HiddenCursor hidden;
   int listTop = 0, listBottom = 0;
   host.GetListRows(listTop, listBottom);
-  host.OpenBox(kIndexLeft, kIndexTop, kIndexRight, kIndexBottom,
-               host.Colour(HelpColour::Window), "Help Index");
+  host.OpenBox(kIndexLeft, kIndexTop, kIndexRight, kIndexBottom, host.Colour(HelpColour::Window),
+               "Help Index");
   host.SetListRows(kIndexTop, kIndexBottom);
   host.SetHelpListActive(true);
   HelpIndexState state;

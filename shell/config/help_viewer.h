@@ -55,8 +55,7 @@ class HelpHost {
   // The attribute of a help colour item ("Help Window", "Help Titles",
   // "Help Highlight", "Help Characters").
   virtual uint8_t Colour(HelpColour colour) = 0;
-  virtual void OpenBox(int x1, int y1, int x2, int y2, uint8_t attr,
-                       std::string_view title) = 0;
+  virtual void OpenBox(int x1, int y1, int x2, int y2, uint8_t attr, std::string_view title) = 0;
   virtual void CloseBox() = 0;
   // The key reader without clock refresh.
   virtual HelpKey GetKey() = 0;

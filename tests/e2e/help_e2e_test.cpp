@@ -27,10 +27,10 @@ struct HelpTempDir {
 
 TEST(HelpEndToEnd, ShouldShowTheMainScreenPageOnF1AndTheIndexOnH) {
   HelpTempDir drive;
-  e2e::Session s({.argv = {e2e::BuildPath("zapt!")},
-                  .env = {{"ZAPT_DRIVES", "C=" + drive.path.string()},
-                          {"ZAPT_HOME", drive.path.string()}},
-                  .cwd = drive.path.string()});
+  e2e::Session s(
+      {.argv = {e2e::BuildPath("zapt!")},
+       .env = {{"ZAPT_DRIVES", "C=" + drive.path.string()}, {"ZAPT_HOME", drive.path.string()}},
+       .cwd = drive.path.string()});
   ASSERT_TRUE(s.waitForText("Version 4.33")) << s.screen().dump();
   s.type(" ");
   ASSERT_TRUE(s.waitForText("Select:")) << s.screen().dump();
@@ -46,8 +46,7 @@ TEST(HelpEndToEnd, ShouldShowTheMainScreenPageOnF1AndTheIndexOnH) {
   ASSERT_TRUE(s.waitForText("Page 2 of 2")) << s.screen().dump();
   EXPECT_TRUE(s.screen().contains("Main menu"));
   s.press("Esc");
-  ASSERT_TRUE(s.waitFor([&] { return !s.screen().contains("Page 2 of 2"); }))
-      << s.screen().dump();
+  ASSERT_TRUE(s.waitFor([&] { return !s.screen().contains("Page 2 of 2"); })) << s.screen().dump();
 
   s.type("h");
   ASSERT_TRUE(s.waitForText("Help Index")) << s.screen().dump();
@@ -59,12 +58,10 @@ TEST(HelpEndToEnd, ShouldShowTheMainScreenPageOnF1AndTheIndexOnH) {
   ASSERT_TRUE(s.waitForText("Page 1 of 2")) << s.screen().dump();
   s.press("F1");  // nothing happens inside help
   s.press("Esc");
-  ASSERT_TRUE(s.waitFor([&] { return !s.screen().contains("Page 1 of 2"); }))
-      << s.screen().dump();
+  ASSERT_TRUE(s.waitFor([&] { return !s.screen().contains("Page 1 of 2"); })) << s.screen().dump();
   EXPECT_TRUE(s.screen().contains("Help Index"));
   s.press("Esc");
-  ASSERT_TRUE(s.waitFor([&] { return !s.screen().contains("Help Index"); }))
-      << s.screen().dump();
+  ASSERT_TRUE(s.waitFor([&] { return !s.screen().contains("Help Index"); })) << s.screen().dump();
 
   s.type("q");
   ASSERT_TRUE(s.waitForText("(Y)es")) << s.screen().dump();

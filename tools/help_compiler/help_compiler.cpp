@@ -15,12 +15,11 @@
 //   = Text         a title line
 //   {text}         highlighted text inside a line; "{{" and "}}" are braces
 // Every other line is shown as written. A page holds at most kPageLines
-// lines (the viewer keeps its last line for the paging hint). A line may be kLineWidth characters wide, the
-// first line of a page kFirstLineWidth (the page number stands beside it).
-// The sources are UTF-8; the few box and arrow glyphs the pages use are
-// turned into the PC's character set and anything else outside ASCII is
-// refused, as are lines that would not fit: the build fails rather than
-// shipping a page that the viewer would cut.
+// lines (the viewer keeps its last line for the paging hint). A line may be kLineWidth characters
+// wide, the first line of a page kFirstLineWidth (the page number stands beside it). The sources
+// are UTF-8; the few box and arrow glyphs the pages use are turned into the PC's character set and
+// anything else outside ASCII is refused, as are lines that would not fit: the build fails rather
+// than shipping a page that the viewer would cut.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -78,8 +77,7 @@ Line Translate(const std::string& text, const std::string& where) {
         i += 2;
         continue;
       }
-      if ((c == '{') == highlighted)
-        throw Failure{where, "unbalanced highlight braces"};
+      if ((c == '{') == highlighted) throw Failure{where, "unbalanced highlight braces"};
       highlighted = c == '{';
       line.bytes += static_cast<char>(highlighted ? kHighlight : kNormal);
       ++i;
@@ -87,20 +85,16 @@ Line Translate(const std::string& text, const std::string& where) {
     }
     if (c >= 0x80) {
       size_t n = 1;
-      while (i + n < text.size() &&
-             (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
-        ++n;
+      while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
       auto it = Glyphs().find(text.substr(i, n));
       if (it == Glyphs().end())
-        throw Failure{where, "character not in the help character set: " +
-                                 text.substr(i, n)};
+        throw Failure{where, "character not in the help character set: " + text.substr(i, n)};
       line.bytes += static_cast<char>(it->second);
       ++line.width;
       i += n;
       continue;
     }
-    if (c < 32 || c == 127)
-      throw Failure{where, "control character in the text"};
+    if (c < 32 || c == 127) throw Failure{where, "control character in the text"};
     line.bytes += static_cast<char>(c);
     ++line.width;
     ++i;
@@ -151,8 +145,8 @@ void ReadSource(const std::string& path, std::map<int, Topic>& topics) {
       if (!(words >> number) || number < 1 || number > kMaxTopic)
         throw Failure{where, "topic number must be 1.." + std::to_string(kMaxTopic)};
       if (topics.count(number))
-        throw Failure{where, "topic " + std::to_string(number) +
-                                 " already defined at " + topics[number].where};
+        throw Failure{where, "topic " + std::to_string(number) + " already defined at " +
+                                 topics[number].where};
       topic = &topics[number];
       topic->where = where;
       continue;
@@ -187,8 +181,8 @@ std::string Compose(const Topic& topic) {
       const int limit = l == 0 ? kFirstLineWidth : kLineWidth;
       if (page[l].width > limit)
         throw Failure{page[l].where, "line is " + std::to_string(page[l].width) +
-                                         " characters, the page allows " +
-                                         std::to_string(limit) + " here"};
+                                         " characters, the page allows " + std::to_string(limit) +
+                                         " here"};
       if (l) out += static_cast<char>(kNewLine);
       out += page[l].bytes;
     }

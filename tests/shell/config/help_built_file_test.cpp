@@ -17,10 +17,10 @@ namespace {
 
 // Topic numbers the commands set for F1 (the main loop, each command and
 // each sub-dialogue that sets its own), besides the index entries.
-const std::set<int> kCommandTopics = {
-    10,  // main loop
-    11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 28, 29, 30,
-    31, 33, 34, 35, 36, 37, 38, 40, 41, 42, 43, 50, 51, 54};
+const std::set<int> kCommandTopics = {10,  // main loop
+                                      11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
+                                      23, 24, 25, 26, 28, 29, 30, 31, 33, 34, 35,
+                                      36, 37, 38, 40, 41, 42, 43, 50, 51, 54};
 
 std::vector<uint8_t> BuiltHelpFile() {
   const char* dir = std::getenv("ZAPT_BUILD_DIR");

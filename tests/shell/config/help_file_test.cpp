@@ -33,7 +33,9 @@ TEST(HelpPagesTest, PageMarksAndTheTopicEnd) {
     const auto pages = SplitHelpPages(Bytes(c.text));
     EXPECT_EQ(pages.size(), c.pages) << c.why;
   }
-  const std::string t = "ab\x0c" "cd\x1a";
+  const std::string t =
+      "ab\x0c"
+      "cd\x1a";
   const auto pages = SplitHelpPages(Bytes(t));
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(pages[1].begin, 3u);

@@ -106,10 +106,10 @@ TEST_F(HelpInShellTest, HOpensTheIndexAndEnterShowsATopic) {
   if (IsSkipped()) return;
   rig.start();
   rig.m.console.type("H")
-      .key(13)          // "Help On Help"
-      .extended(59)     // F1 inside help does nothing
-      .key(27)          // back to the index
-      .key(27);         // close the index
+      .key(13)       // "Help On Help"
+      .extended(59)  // F1 inside help does nothing
+      .key(27)       // back to the index
+      .key(27);      // close the index
   RunMainLoop();
   ASSERT_EQ(observer.screens.size(), 4u);
   EXPECT_NE(observer.screens[0].find(" Help Index "), std::string::npos);
@@ -147,12 +147,18 @@ TEST_F(HelpInShellTest, MouseInTheIndexAndOnTheHelpBox) {
   ASSERT_TRUE(mousePresent);
   // Clicks a second apart, so that none is taken for a double click.
   rig.m.console.type("H")
-      .pause(1000).click(20, 10)        // index row 10: entry 4, "Special Keys"
-      .pause(1000).doubleClick(20, 8)   // entry 2, "Using Edit Fields", shown
-      .pause(1000).click(40, 22)        // the help box's bottom edge: next page
-      .pause(1000).click(40, 1)         // its top edge: previous page
-      .pause(1000).click(40, 10, 1)     // cancel button: Esc, back to the index
-      .pause(1000).key(27);
+      .pause(1000)
+      .click(20, 10)  // index row 10: entry 4, "Special Keys"
+      .pause(1000)
+      .doubleClick(20, 8)  // entry 2, "Using Edit Fields", shown
+      .pause(1000)
+      .click(40, 22)  // the help box's bottom edge: next page
+      .pause(1000)
+      .click(40, 1)  // its top edge: previous page
+      .pause(1000)
+      .click(40, 10, 1)  // cancel button: Esc, back to the index
+      .pause(1000)
+      .key(27);
   RunMainLoop();
   const auto& s = observer.screens;
   ASSERT_EQ(s.size(), 7u);

@@ -28,7 +28,7 @@ class TestHelpHost : public HelpHost {
   std::vector<std::string> errors;
   std::vector<std::string> snapshots;  // the screen at every wait
   std::vector<std::vector<platform::Cell>> cellSnapshots;
-  std::vector<bool> activeAtWait;      // helpActive at every wait
+  std::vector<bool> activeAtWait;  // helpActive at every wait
   std::vector<platform::CursorShape> cursorAtWait;
   int boxDepth = 0, maxBoxDepth = 0;
 
@@ -38,15 +38,18 @@ class TestHelpHost : public HelpHost {
   }
   uint8_t Colour(HelpColour c) override {
     switch (c) {
-      case HelpColour::Window: return 0x70;
-      case HelpColour::Titles: return 0x7B;
-      case HelpColour::Highlight: return 0x1F;
-      case HelpColour::Characters: return 0x71;
+      case HelpColour::Window:
+        return 0x70;
+      case HelpColour::Titles:
+        return 0x7B;
+      case HelpColour::Highlight:
+        return 0x1F;
+      case HelpColour::Characters:
+        return 0x71;
     }
     return 0x07;
   }
-  void OpenBox(int x1, int y1, int x2, int y2, uint8_t attr,
-               std::string_view title) override {
+  void OpenBox(int x1, int y1, int x2, int y2, uint8_t attr, std::string_view title) override {
     auto& v = platform::video();
     saved_.emplace_back(v.data(), v.data() + v.cellCount());
     maxBoxDepth = std::max(maxBoxDepth, ++boxDepth);
@@ -64,8 +67,7 @@ class TestHelpHost : public HelpHost {
     if (!title.empty()) {
       const std::string t = " " + std::string(title) + " ";
       for (size_t i = 0; i < t.size(); ++i)
-        v.put(y1, x1 + 2 + static_cast<int>(i),
-              platform::Cell{static_cast<uint8_t>(t[i]), attr});
+        v.put(y1, x1 + 2 + static_cast<int>(i), platform::Cell{static_cast<uint8_t>(t[i]), attr});
     }
   }
   void CloseBox() override {
@@ -89,8 +91,7 @@ class TestHelpHost : public HelpHost {
   void WaitKeyOrTimeout(int ms) override {
     Snapshot();
     const uint64_t until = platform::Ticks() + static_cast<uint64_t>(ms);
-    while (!platform::KeyAvailable() && platform::Ticks() < until)
-      platform::Idle(20);
+    while (!platform::KeyAvailable() && platform::Ticks() < until) platform::Idle(20);
     while (platform::KeyAvailable()) platform::ReadKey();
   }
   void ReportError(std::string_view text) override { errors.emplace_back(text); }
@@ -134,8 +135,8 @@ class TestHelpHost : public HelpHost {
 };
 
 // Builds a help file from topic texts (topic number -> bytes).
-inline std::vector<uint8_t> MakeHelpFile(
-    const std::vector<std::pair<int, std::string>>& topics, int entries = 56) {
+inline std::vector<uint8_t> MakeHelpFile(const std::vector<std::pair<int, std::string>>& topics,
+                                         int entries = 56) {
   std::vector<uint8_t> out(static_cast<size_t>(entries) * 6, 0);
   for (const auto& [t, text] : topics) {
     const uint32_t off = static_cast<uint32_t>(out.size());

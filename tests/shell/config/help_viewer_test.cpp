@@ -13,8 +13,7 @@ using platform::testing::TestMachine;
 using testing::MakeHelpFile;
 using testing::TestHelpHost;
 
-constexpr uint8_t kPgUp = 73, kPgDn = 81, kHome = 71, kEnd = 79, kF1 = 59,
-                  kUp = 72, kDown = 80;
+constexpr uint8_t kPgUp = 73, kPgDn = 81, kHome = 71, kEnd = 79, kF1 = 59, kUp = 72, kDown = 80;
 
 struct HelpViewerTest : ::testing::Test {
   TestMachine m;
@@ -24,7 +23,9 @@ struct HelpViewerTest : ::testing::Test {
     host.file = MakeHelpFile({
         {10, "\x01Main Screen\x03\x0ethe file window\x1a"},
         {11, "first page\x0csecond page\x0cthird page\x0c\x1a"},
-        {12, "A\x0c" "B\x1a"},
+        {12,
+         "A\x0c"
+         "B\x1a"},
     });
     m.machine.video.fill(platform::Cell{'.', 0x07});
   }
@@ -65,13 +66,14 @@ TEST_F(HelpViewerTest, TitleAndTextLandInTheBoxInTheirColours) {
 
 TEST_F(HelpViewerTest, PagingKeys) {
   host.topic = 11;
-  m.console.extended(kPgUp)      // already on the first page
+  m.console
+      .extended(kPgUp)  // already on the first page
       .extended(kPgDn)
       .extended(kPgDn)
-      .extended(kPgDn)           // no fourth page: 12 then 26 opens none
+      .extended(kPgDn)  // no fourth page: 12 then 26 opens none
       .extended(kHome)
       .extended(kEnd)
-      .type("x");                // other keys are ignored
+      .type("x");  // other keys are ignored
   ShowHelp(host);
   const auto& s = host.snapshots;
   ASSERT_EQ(s.size(), 8u);
@@ -81,8 +83,7 @@ TEST_F(HelpViewerTest, PagingKeys) {
   EXPECT_EQ(s[0].find("<PageUp>"), std::string::npos);
   EXPECT_NE(s[1].find("Page 1 of 3"), std::string::npos);
   EXPECT_NE(s[2].find("second page"), std::string::npos);
-  EXPECT_NE(s[2].find("<PageUp> for Previous Page ,<PgDn> for Next Page"),
-            std::string::npos);
+  EXPECT_NE(s[2].find("<PageUp> for Previous Page ,<PgDn> for Next Page"), std::string::npos);
   EXPECT_NE(s[3].find("third page"), std::string::npos);
   EXPECT_NE(s[3].find("Page 3 of 3"), std::string::npos);
   EXPECT_EQ(s[3].find("<PgDn>"), std::string::npos);
@@ -170,7 +171,7 @@ TEST(HelpIndexStateTest, Moves) {
   s.Apply(ext(kPgDn));
   s.Apply(ext(kPgDn));
   s.Apply(ext(kPgDn));
-  EXPECT_EQ(s.top, 27);  // PgDn stops where the last page is full
+  EXPECT_EQ(s.top, 27);               // PgDn stops where the last page is full
   s.Apply(HelpKey{0, kUp, true, 9});  // a click on screen row 9
   EXPECT_EQ(s.current, 30);
   EXPECT_FALSE(s.Apply(HelpKey{'A', 0, false, 0}));
@@ -220,12 +221,15 @@ TEST_F(HelpViewerTest, IndexMouseRowsAndClick) {
 }
 
 TEST_F(HelpViewerTest, EnterShowsTheTopicAndReturnsToTheIndex) {
-  m.console.extended(kDown).extended(kDown).extended(kDown).extended(kDown)
+  m.console.extended(kDown)
+      .extended(kDown)
+      .extended(kDown)
+      .extended(kDown)
       .extended(kDown)  // entry 5, "Main Screen", topic 10
       .key(13)
-      .extended(kF1)    // inside the topic: ignored
-      .key(27)          // closes the topic
-      .extended(kDown); // the index still works
+      .extended(kF1)     // inside the topic: ignored
+      .key(27)           // closes the topic
+      .extended(kDown);  // the index still works
   RunHelpIndex(host);
   EXPECT_EQ(host.topic, 10);
   const auto& s = host.snapshots;
