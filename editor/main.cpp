@@ -1,5 +1,29 @@
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "editor/core/startup.h"
+#include "platform/dos/dos.h"
 #include "platform/terminal/terminal.h"
 
-int main() {
-  return platform::terminal::Run([](platform::Machine&) { return 0; });
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::string consoleText;
+  dos::ConfigureFromEnvironment();
+  // Start where the user is: the drive and directory that hold the working
+  // directory, when a mapped drive holds it.
+  std::error_code ec;
+  std::string here;
+  const std::filesystem::path cwd = std::filesystem::current_path(ec);
+  if (!ec && dos::ToDosPath(cwd.string(), here) == dos::err::kOk && !here.empty()) {
+    dos::SelectDrive(here[0]);
+    dos::ChangeDirectory(here);
+  }
+  const int code = platform::terminal::Run(
+      [&](platform::Machine&) { return editor::editor_main(args, consoleText); });
+  // Left for the console after the screen is given back.
+  if (!consoleText.empty()) std::fputs(consoleText.c_str(), stdout);
+  return code;
 }

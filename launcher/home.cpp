@@ -1,5 +1,7 @@
 #include "launcher/home.h"
 
+#include "platform/dos/dos.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,31 +98,32 @@ bool WriteManifest(const std::string& dir, const std::map<std::string, uint64_t>
   return WriteAtomically(dir + "/" + kManifest, out.str(), 0644);
 }
 
-std::optional<Home> TryHome(const std::string& host, const DriveMap& drives) {
-  const auto dos = HostToDos(drives, host);
-  if (!dos || dos->size() > kStartupDirMax) return std::nullopt;
-  return Home{host, *dos, {}};
+std::optional<Home> TryHome(const std::string& host) {
+  std::string path;
+  if (dos::ToDosPath(host, path) != dos::err::kOk || path.size() > kStartupDirMax) {
+    return std::nullopt;
+  }
+  return Home{host, path, {}};
 }
 
 }  // namespace
 
-Home ChooseHome(const char* zaptHome, const std::string& launcherDir, const char* userHome,
-                const DriveMap& drives) {
+Home ChooseHome(const char* zaptHome, const std::string& launcherDir, const char* userHome) {
   if (zaptHome != nullptr && *zaptHome != '\0') {
     const std::string dir = zaptHome;
     if (!MakeDirectories(dir)) {
       return Home{{}, {}, "ZAPT_HOME " + dir + " cannot be made: " + std::strerror(errno)};
     }
-    if (auto home = TryHome(Absolute(dir), drives)) return *home;
+    if (auto home = TryHome(Absolute(dir))) return *home;
     return Home{{}, {}, "ZAPT_HOME " + dir + " is not on a drive of ZAPT_DRIVES by a DOS path of at most 70 characters"};
   }
   if (!launcherDir.empty() && access(launcherDir.c_str(), W_OK) == 0) {
-    if (auto home = TryHome(Absolute(launcherDir), drives)) return *home;
+    if (auto home = TryHome(Absolute(launcherDir))) return *home;
   }
   if (userHome != nullptr && *userHome != '\0') {
     const std::string dir = std::string(userHome) + "/.config/zapt";
     if (MakeDirectories(dir)) {
-      if (auto home = TryHome(Absolute(dir), drives)) return *home;
+      if (auto home = TryHome(Absolute(dir))) return *home;
     }
   }
   return Home{{}, {}, "no start-up directory: set ZAPT_HOME to a writable directory that a drive of ZAPT_DRIVES reaches"};

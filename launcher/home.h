@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "launcher/dos_paths.h"
 
 namespace launcher {
 
@@ -20,9 +19,9 @@ struct Home {
 
 // ZAPT_HOME when set (created when missing); else the launcher's own
 // directory when writable; else ~/.config/zapt (created). A directory only
-// qualifies when a drive reaches it by a DOS path the shell can keep.
-Home ChooseHome(const char* zaptHome, const std::string& launcherDir, const char* userHome,
-                const DriveMap& drives);
+// qualifies when a drive of the DOS layer reaches it by a DOS path the shell
+// can keep.
+Home ChooseHome(const char* zaptHome, const std::string& launcherDir, const char* userHome);
 
 // The files the build ships to the start-up directory. Never the
 // configuration: that one is the user's.

@@ -10,6 +10,7 @@
 
 #include "launcher/command_area.h"
 #include "launcher/process.h"
+#include "platform/dos/dos.h"
 #include "platform/handoff.h"
 
 namespace launcher {
@@ -29,21 +30,18 @@ std::string RealPath(const std::string& path) {
   return result;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // The shell and the command run where the shell left; that can be gone by
 // the time we get there (the command removed it), then the start-up
 // directory is the place.
 void GoTo(const std::string& dir, const Options& options, TerminalGuard& terminal) {
-  if (!dir.empty() && chdir(dir.c_str()) == 0) return;
-  if (!dir.empty()) {
+  if (!dir.empty() && chdir(dir.c_str()) != 0) {
     terminal.say("zapt!: cannot change to " + dir + ": " + std::strerror(errno) + "\r\n");
   }
-  if (IsDirectory(".")) return;
-  if (chdir(options.homeHost.c_str()) != 0) chdir("/");
+  // A removed working directory still answers chdir and stat; getcwd tells.
+  if (!CurrentDirectory().empty()) return;
+  if (chdir(options.homeHost.c_str()) != 0 && chdir("/") != 0) {
+    terminal.say("zapt!: no directory to run in\r\n");
+  }
 }
 
 }  // namespace
@@ -78,6 +76,11 @@ int Run(const Options& options) {
     }
 
     GoTo(platform::handoff::LeftDirectory(area), options, terminal);
+    // The program path is a DOS path, relative to the drive and directory
+    // the shell left; the directories may have changed under the cache.
+    dos::DiskReset();
+    platform::handoff::ApplyDirectories(platform::handoff::LeftDosState(area),
+                                        CurrentDirectory());
     const HandedCommand command =
         ReadCommandArea(std::span<const uint8_t, kCommandAreaSize>(block.block().data(),
                                                                    kCommandAreaSize));
@@ -110,10 +113,10 @@ int Run(const Options& options) {
         break;
       }
       case HandedCommand::Kind::Program: {
-        const std::string host =
-            DosToHost(options.drives, command.program, CurrentDirectory());
-        if (host.empty()) {
-          terminal.say("zapt!: cannot run " + command.program + ": no such drive\r\n");
+        std::string host;
+        if (dos::ToHostPath(command.program, host) != dos::err::kOk) {
+          terminal.say("zapt!: cannot run " + command.program + ": " +
+                       std::strerror(ENOENT) + "\r\n");
           break;
         }
         std::vector<std::string> argv{host};
@@ -140,7 +143,7 @@ int Run(const Options& options) {
       }
     }
     if (pause) terminal.waitForKey(kReturnPrompt);
-    GoTo(".", options, terminal);
+    GoTo({}, options, terminal);
   }
 }
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "launcher/dos_paths.h"
 
 namespace launcher {
 
@@ -13,12 +12,11 @@ struct Options {
   std::string editor;  // the real editor, whose runs need no pause after them
   std::string homeHost;
   std::string homeDos;
-  DriveMap drives;
 };
 
 inline constexpr const char* kReturnPrompt = "Press any key to return to ZAPT!";
 
-// Returns the exit code for the launcher.
+// Returns the exit code for the launcher. The DOS layer must be configured.
 int Run(const Options& options);
 
 }  // namespace launcher

@@ -9,6 +9,7 @@
 
 #include "launcher/home.h"
 #include "launcher/launcher.h"
+#include "platform/dos/dos.h"
 
 namespace {
 
@@ -26,9 +27,11 @@ std::string OwnDirectory() {
 int main() {
   const std::string own = OwnDirectory();
   launcher::Options options;
-  options.drives = launcher::DrivesFrom(std::getenv("ZAPT_DRIVES"));
+  if (dos::ConfigureFromEnvironment() != dos::err::kOk) {
+    std::fprintf(stderr, "zapt!: ZAPT_DRIVES or a device variable cannot be read; using C=/\n");
+  }
   const launcher::Home home =
-      launcher::ChooseHome(std::getenv("ZAPT_HOME"), own, std::getenv("HOME"), options.drives);
+      launcher::ChooseHome(std::getenv("ZAPT_HOME"), own, std::getenv("HOME"));
   if (!home.error.empty()) {
     std::fprintf(stderr, "zapt!: %s\n", home.error.c_str());
     return 1;

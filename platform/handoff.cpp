@@ -1,5 +1,7 @@
 #include "platform/handoff.h"
 
+#include "platform/dos/dos.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/random.h>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace platform::handoff {
 
@@ -156,6 +159,24 @@ void RecordDirectory(PlatformArea& area, std::string_view hostDir) {
   area.leftGeneration = area.generation;
 }
 
+std::span<const uint8_t> LeftDosState(const PlatformArea& area) {
+  if (area.leftGeneration != area.generation || area.dosStateLength > kDosStateCapacity) return {};
+  return std::span<const uint8_t>(area.dosState, area.dosStateLength);
+}
+
+void RecordDosState(PlatformArea& area, std::span<const uint8_t> state) {
+  if (state.size() > kDosStateCapacity) state = {};
+  area.dosStateLength = static_cast<uint32_t>(state.size());
+  if (!state.empty()) std::memcpy(area.dosState, state.data(), state.size());
+}
+
+void ApplyDirectories(std::span<const uint8_t> state, const std::string& hostDir) {
+  if (!state.empty()) dos::RestoreDirectoryState(state);
+  std::string dosDir;
+  if (hostDir.empty() || dos::ToDosPath(hostDir, dosDir) != dos::err::kOk) return;
+  if (dos::ChangeDirectory(dosDir) == dos::err::kOk) dos::SelectDrive(dosDir[0]);
+}
+
 namespace {
 
 struct Attached {
@@ -163,6 +184,8 @@ struct Attached {
   std::array<uint8_t, kHandOffBlockSize> own{};  // used when not launched
   HandOff handOff{std::span<uint8_t, kHandOffBlockSize>(own)};
   bool attached = false;
+  bool dosInUse = false;
+  bool leftAtExit = false;
 };
 
 Attached& State() {
@@ -170,7 +193,12 @@ Attached& State() {
   return state;
 }
 
-void LeaveAtExit() { Leave(); }
+// Runs once, from whichever registration comes first at exit.
+void LeaveAtExit() {
+  if (State().leftAtExit) return;
+  State().leftAtExit = true;
+  Leave();
+}
 
 }  // namespace
 
@@ -192,15 +220,46 @@ HandOff& Attach(int argc, char** argv) {
   return s.handOff;
 }
 
+std::string WorkingDirectory() {
+  char buffer[PATH_MAX];
+  return getcwd(buffer, sizeof buffer) == nullptr ? std::string() : std::string(buffer);
+}
+
+void TakeDirectories() {
+  Attached& s = State();
+  if (!s.dosInUse && s.mapping.valid()) {
+    // Registered again now that the DOS layer's state exists, so that the
+    // exit handler runs before that state is destroyed.
+    std::atexit(LeaveAtExit);
+  }
+  s.dosInUse = true;
+  // Only a restart has something to take over (what the run before this one
+  // left: the launcher has counted this start already); the first start and
+  // a shell started by hand begin where the process is.
+  std::span<const uint8_t> state;
+  if (s.mapping.valid() && !s.handOff.firstStart) {
+    const PlatformArea& area = s.mapping.area();
+    if (area.leftGeneration + 1 == area.generation && area.dosStateLength <= kDosStateCapacity) {
+      state = std::span<const uint8_t>(area.dosState, area.dosStateLength);
+    }
+  }
+  ApplyDirectories(state, WorkingDirectory());
+}
+
 void Leave() {
   Attached& s = State();
   if (!s.mapping.valid()) return;
-  char buffer[PATH_MAX];
-  if (getcwd(buffer, sizeof buffer) == nullptr) {
-    RecordDirectory(s.mapping.area(), {});
+  PlatformArea& area = s.mapping.area();
+  if (!s.dosInUse) {
+    RecordDosState(area, {});
+    RecordDirectory(area, WorkingDirectory());
     return;
   }
-  RecordDirectory(s.mapping.area(), buffer);
+  const std::vector<uint8_t> state = dos::SaveDirectoryState();
+  RecordDosState(area, state);
+  std::string host;
+  if (dos::CurrentHostDirectory(host) != dos::err::kOk) host = WorkingDirectory();
+  RecordDirectory(area, host);
 }
 
 }  // namespace platform::handoff

@@ -65,9 +65,16 @@ inline constexpr char kMagic[8] = {'Z', 'A', 'P', 'T', '!', 'H', 'O', '1'};
 // the same hand-off.
 HandOff& Attach(int argc, char** argv);
 
-// Records the current directory (and the DOS layer's drive state) in the
-// platform area for the launcher. Runs at exit by itself; calling it earlier
-// is harmless.
+// Call once the DOS layer is configured: the DOS current drive and
+// directory become the process's working directory (where the launcher
+// started it, or where the user started it by hand) when a drive holds it,
+// and on a restart the other drives get back the current directories that
+// the previous run left. From then on Leave() hands over the DOS layer's
+// state rather than the host working directory.
+void TakeDirectories();
+
+// Records the current drive and directories in the platform area for the
+// launcher. Runs at exit by itself; calling it earlier is harmless.
 void Leave();
 
 // ---- Shared by both sides and the tests ----------------------------------
@@ -110,6 +117,13 @@ class Mapping {
 std::string LeftDirectory(const PlatformArea& area);
 // Stores a directory into the area (what Leave does with the current one).
 void RecordDirectory(PlatformArea& area, std::string_view hostDir);
+// The DOS layer's drive state as the run counted as `generation` left it
+// (empty when it left none), and storing it.
+std::span<const uint8_t> LeftDosState(const PlatformArea& area);
+void RecordDosState(PlatformArea& area, std::span<const uint8_t> state);
+// Sets the DOS layer's current drive and directories from saved state and
+// then from the host directory (which wins for the current drive).
+void ApplyDirectories(std::span<const uint8_t> state, const std::string& hostDir);
 
 }  // namespace handoff
 }  // namespace platform

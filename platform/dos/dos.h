@@ -96,6 +96,11 @@ Result ChangeDirectory(std::string_view path);
 // Forgets every cached directory listing (after a disk change).
 void DiskReset();
 void GetVersion(uint8_t& major, uint8_t& minor);  // 5.0
+// DOS function 33h: the break-checking flag. Kept as process state: in raw
+// mode Ctrl-C and Ctrl-Break are ordinary keys, so the flag changes nothing
+// on Linux, but a program can read, set and restore it as under DOS.
+bool GetBreakCheck();
+void SetBreakCheck(bool on);
 
 // Current drive + each drive's current directory, as a small byte string the
 // launcher keeps between runs. Restore ignores drives no longer mapped or
@@ -148,7 +153,8 @@ uint32_t AliasHash(std::string_view bytes, uint32_t salt);
 
 // What a disk transfer area holds after a search, plus the search's state.
 struct FindData {
-  std::string name;      // "NAME.EXT" (8.3, upper case; "NAME" when no extension)
+  std::string name;      // "NAME.EXT" (8.3, upper case; "NAME" when no extension);
+                         // for the volume label, the label text itself
   uint8_t attr = 0;      // attribute byte
   uint16_t time = 0;     // packed DOS time
   uint16_t date = 0;     // packed DOS date
@@ -163,7 +169,9 @@ struct FindData {
 // DOS function 4Eh: `pattern` is a path whose last component may hold `*` and
 // `?` ("*.*", "C:\DIR\A?C.*", "*."). `attrMask` adds hidden, system and
 // directory entries to the normal files; a mask of exactly 08h finds only the
-// volume label. The listing is a snapshot taken here, in host byte order.
+// volume label (other masks never return it). In a subdirectory "." and ".."
+// come first when the mask has 10h. The listing is a snapshot taken here, in
+// byte order of the host names.
 // kNoMoreFiles (18) when nothing matches, kPathNotFound when the directory is
 // missing.
 Result FindFirst(std::string_view pattern, uint8_t attrMask, FindData& found);

@@ -380,6 +380,13 @@ void GetVersion(uint8_t& major, uint8_t& minor) {
   minor = 0;
 }
 
+namespace {
+bool breakCheck = false;
+}
+
+bool GetBreakCheck() { return breakCheck; }
+void SetBreakCheck(bool on) { breakCheck = on; }
+
 std::vector<uint8_t> SaveDirectoryState() {
   std::vector<uint8_t> out = {'Z', 'D', 1, uint8_t('A' + state().current)};
   for (int i = 0; i < 26; ++i) {

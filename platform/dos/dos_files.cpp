@@ -233,6 +233,24 @@ Result ConfigureDevice(std::string_view name, std::string_view target) {
   return err::kOk;
 }
 
+namespace detail {
+void ApplySerialSetup(uint8_t setup, struct termios& t) {
+  static const speed_t kSpeeds[] = {B110, B150, B300, B600, B1200, B2400, B4800, B9600};
+  cfmakeraw(&t);
+  cfsetispeed(&t, kSpeeds[setup >> 5]);
+  cfsetospeed(&t, kSpeeds[setup >> 5]);
+  t.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CSTOPB);
+  static const tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+  t.c_cflag |= kSizes[setup & 3] | CLOCAL | CREAD;
+  if (setup & 0x04) t.c_cflag |= CSTOPB;
+  switch ((setup >> 3) & 3) {
+    case 1: t.c_cflag |= PARENB | PARODD; break;
+    case 3: t.c_cflag |= PARENB; break;
+    default: break;
+  }
+}
+}  // namespace detail
+
 Result SetupSerialPort(int port, uint8_t setup, uint16_t& status) {
   status = 0x8000;  // time-out until the port is set up
   if (port < 1 || port > 4) return err::kInvalidFunction;
@@ -250,19 +268,7 @@ Result SetupSerialPort(int port, uint8_t setup, uint16_t& status) {
     status = 0x6000;
     return err::kOk;
   }
-  static const speed_t kSpeeds[] = {B110, B150, B300, B600, B1200, B2400, B4800, B9600};
-  cfmakeraw(&t);
-  cfsetispeed(&t, kSpeeds[setup >> 5]);
-  cfsetospeed(&t, kSpeeds[setup >> 5]);
-  t.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CSTOPB);
-  static const tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
-  t.c_cflag |= kSizes[setup & 3] | CLOCAL | CREAD;
-  if (setup & 0x04) t.c_cflag |= CSTOPB;
-  switch ((setup >> 3) & 3) {
-    case 1: t.c_cflag |= PARENB | PARODD; break;
-    case 3: t.c_cflag |= PARENB; break;
-    default: break;
-  }
+  detail::ApplySerialSetup(setup, t);
   int rc = tcsetattr(fd, TCSANOW, &t);
   close(fd);
   if (rc != 0) return err::kAccessDenied;

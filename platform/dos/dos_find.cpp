@@ -101,31 +101,6 @@ Result LabelSearch(int drive, std::string_view fcbPattern, FindData& found) {
   return err::kOk;
 }
 
-// The FCB pattern form of the last component ("*.TXT" -> "????????TXT").
-std::string FcbFormOf(std::string_view pattern) {
-  std::string out(11, ' ');
-  size_t i = 0;
-  int pos = 0;
-  for (; i < pattern.size() && pattern[i] != '.'; ++i) {
-    if (pattern[i] == '*') {
-      for (; pos < 8; ++pos) out[pos] = '?';
-    } else if (pos < 8) {
-      out[pos++] = pattern[i];
-    }
-  }
-  if (i < pattern.size()) {
-    pos = 8;
-    for (++i; i < pattern.size(); ++i) {
-      if (pattern[i] == '*') {
-        for (; pos < 11; ++pos) out[pos] = '?';
-      } else if (pos < 11) {
-        out[pos++] = pattern[i];
-      }
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 Result FindFirst(std::string_view pattern, uint8_t attrMask, FindData& found) {
@@ -141,7 +116,7 @@ Result FindFirst(std::string_view pattern, uint8_t attrMask, FindData& found) {
   return Guarded(drive, 0, "", [&]() -> Result {
     if (attrMask == attr::kVolume) {
       if (!RootPresent(drive)) return Critical(2);
-      return LabelSearch(drive, FcbFormOf(last), found);
+      return LabelSearch(drive, FcbPattern(last), found);
     }
     Resolved res;
     Result r = ResolveComps(drive, comps, Want::Pattern, res);
@@ -170,8 +145,10 @@ Result FindFirst(std::string_view pattern, uint8_t attrMask, FindData& found) {
         s->matches.push_back(long(u->second));
       }
     } else {
+      std::string fcb = FcbPattern(last);
+      s->matches.reserve(s->table->entries.size());
       for (size_t i = 0; i < s->table->entries.size(); ++i)
-        if (MatchesPattern(last, s->table->entries[i].alias)) s->matches.push_back(long(i));
+        if (MatchesFcb(fcb, s->table->entries[i].alias)) s->matches.push_back(long(i));
     }
     found = FindData();
     found.state = s;

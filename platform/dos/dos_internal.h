@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <termios.h>
 
 #include <cstdint>
 #include <functional>
@@ -69,6 +70,10 @@ Result ParseDosPath(std::string_view path, bool allowWildLast, int& drive,
 std::string DosPathText(int drive, const std::vector<std::string>& comps);
 bool RootPresent(int drive);
 
+// DOS's 11-character form of a search pattern, and a match against it.
+std::string FcbPattern(std::string_view pattern);
+bool MatchesFcb(std::string_view fcbPattern, std::string_view name);
+
 // Alias tables.
 struct DirTable {
   std::vector<AliasEntry> entries;  // byte order of host names
@@ -95,6 +100,9 @@ void ForgetCachedAttributes();
 // Devices.
 bool DeviceFromName(std::string_view dosName, std::string& device);
 Result OpenDevice(const std::string& device, OpenMode mode, int& fd, int& pipePid);
+
+// The termios form of an interrupt 14h set-up byte.
+void ApplySerialSetup(uint8_t setup, struct termios& t);
 
 // Handles.
 void CloseAllHandles();

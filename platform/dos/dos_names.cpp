@@ -167,7 +167,7 @@ std::string FromFcbName(std::string_view fcb) {
   return ext.empty() ? base : base + "." + ext;
 }
 
-namespace {
+namespace detail {
 
 // DOS's conversion of a search pattern to an 11-character FCB pattern:
 // `*` fills the rest of its field with `?`.
@@ -196,14 +196,30 @@ std::string FcbPattern(std::string_view pattern) {
   return out;
 }
 
-}  // namespace
+bool MatchesFcb(std::string_view fcbPattern, std::string_view name) {
+  // The name's FCB form, built in place.
+  char n[11];
+  std::fill(n, n + 11, ' ');
+  if (name == "." || name == "..") {
+    for (size_t i = 0; i < name.size(); ++i) n[i] = '.';
+  } else {
+    size_t dot = name.find('.');
+    std::string_view base = name.substr(0, dot);
+    for (size_t i = 0; i < base.size() && i < 8; ++i) n[i] = base[i];
+    if (dot != std::string_view::npos) {
+      std::string_view ext = name.substr(dot + 1);
+      for (size_t i = 0; i < ext.size() && i < 3; ++i) n[8 + i] = ext[i];
+    }
+  }
+  for (int i = 0; i < 11; ++i)
+    if (fcbPattern[i] != '?' && fcbPattern[i] != n[i]) return false;
+  return true;
+}
+
+}  // namespace detail
 
 bool MatchesPattern(std::string_view pattern, std::string_view name) {
-  std::string p = FcbPattern(detail::UpperAscii(pattern));
-  std::string n = ToFcbName(name);
-  for (int i = 0; i < 11; ++i)
-    if (p[i] != '?' && p[i] != n[i]) return false;
-  return true;
+  return detail::MatchesFcb(detail::FcbPattern(detail::UpperAscii(pattern)), name);
 }
 
 std::vector<AliasEntry> ComputeAliases(std::vector<std::string> hostNames) {

@@ -173,6 +173,7 @@ void KeyDecoder::emitMouse(int button, bool press, bool motion, int col, int row
 
 void KeyDecoder::feed(std::string_view bytes, uint64_t nowMs, std::vector<InputEvent>& out) {
   if (buf_.empty()) pendingSince_ = nowMs;
+  lastInput_ = nowMs;
   buf_.append(bytes);
   size_t pos = 0;
   while (pos < buf_.size()) {
@@ -185,16 +186,23 @@ void KeyDecoder::feed(std::string_view bytes, uint64_t nowMs, std::vector<InputE
 }
 
 int KeyDecoder::pendingMs(uint64_t nowMs) const {
-  if (buf_.empty()) return -1;
-  const uint64_t wait = buf_.size() <= 2 ? kEscWaitMs : kSequenceWaitMs;
-  const uint64_t due = pendingSince_ + wait;
+  uint64_t due;
+  if (buf_.empty()) {
+    if (!pasting_) return -1;
+    due = lastInput_ + kPasteIdleMs;
+  } else {
+    const bool shortWait = buf_.size() <= 2 && !pasting_;
+    due = pendingSince_ + (shortWait ? kEscWaitMs : kSequenceWaitMs);
+  }
   return due > nowMs ? static_cast<int>(due - nowMs) : 0;
 }
 
 void KeyDecoder::flush(uint64_t nowMs, std::vector<InputEvent>& out, bool force) {
-  if (buf_.empty() || (!force && pendingMs(nowMs) > 0)) return;
+  const int pending = pendingMs(nowMs);
+  if (pending < 0 || (!force && pending > 0)) return;
   if (pasting_) {
-    // An unfinished paste keeps its text; only a cut-off end marker is lost.
+    // A paste whose end marker never came (or came cut) ends after a
+    // pause, with its text kept, so keys are keys again.
     size_t pos = 0;
     while (pos < buf_.size() && buf_[pos] != '\x1B') {
       const size_t used = decodePaste(pos, out);
@@ -202,6 +210,7 @@ void KeyDecoder::flush(uint64_t nowMs, std::vector<InputEvent>& out, bool force)
       pos += used;
     }
     buf_.clear();
+    pasting_ = false;
     return;
   }
   size_t pos = 0;

@@ -39,6 +39,8 @@ class KeyDecoder {
   static constexpr int kEscWaitMs = 20;
   // A longer unfinished sequence is dropped after this.
   static constexpr int kSequenceWaitMs = 200;
+  // A paste with no input for this long has lost its end marker.
+  static constexpr int kPasteIdleMs = 1000;
 
   // linux: the Linux console's key forms. shiftState, when set, gives the
   // modifiers held right now (BIOS bits), for terminals whose bytes do not
@@ -59,7 +61,8 @@ class KeyDecoder {
   // Milliseconds until flush() has something to decide, or -1.
   int pendingMs(uint64_t nowMs) const;
   // Gives up waiting: a lone Esc becomes the Esc key, Esc + one byte an Alt
-  // key, and a longer unfinished sequence is dropped.
+  // key, a longer unfinished sequence is dropped, and a paste that went
+  // quiet without its end marker ends. force: without waiting.
   void flush(uint64_t nowMs, std::vector<InputEvent>& out, bool force = false);
   bool pasting() const { return pasting_; }
 
@@ -86,6 +89,7 @@ class KeyDecoder {
   std::vector<std::pair<std::string, std::pair<Key, uint8_t>>> extra_;
   std::string buf_;
   uint64_t pendingSince_ = 0;
+  uint64_t lastInput_ = 0;
   bool pasting_ = false;
   bool pasteCr_ = false;  // the last pasted byte was CR (a CR LF is one line end)
   uint8_t buttons_ = 0;

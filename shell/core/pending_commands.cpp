@@ -29,11 +29,6 @@ void Erase(bool execute, bool normal) {
   (void)execute;
 }
 
-void Help(bool execute, bool normal) {
-  MenuItem("Help", "Menu of Selected Help Topics", normal, 45, 2);
-  (void)execute;
-}
-
 void Locate(bool execute, bool normal) {
   MenuItem("Locate", "Find All Occurances of a Filename in All Directories and Subdirectories",
            normal, 50, 2);

@@ -5,6 +5,7 @@
 #include "platform/machine.h"
 #include "platform/text_window.h"
 #include "shell/config/configuration.h"
+#include "shell/config/help_shell.h"
 #include "shell/core/dos_access.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/layout.h"
@@ -25,6 +26,7 @@ uint8_t Upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(
 
 void StartUp(const std::vector<std::string>& parameters, HandOffBlock* block) {
   ResetShellState();
+  InstallHelp();
   insertMode = true;
   validDrives = dos::ValidDrives();
   InstallDirectoryModule();

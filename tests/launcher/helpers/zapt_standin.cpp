@@ -3,9 +3,10 @@
 // configuration and recall bytes of the block) and then does what line N of
 // $ZAPT_STANDIN_SCRIPT says, N counting its starts from 0. A line holds
 // tab-separated actions:
-//   chdir PATH | fill | cmd TEXT | prog PATH | tail TEXT | raw HEX | empty |
-//   exit N | crash | screen
-// `cmd` writes the command-processor form (TEXT includes "/C"), `prog` and
+//   chdir HOSTPATH | cd DOSPATH | fill | cmd TEXT | prog PATH | tail TEXT |
+//   raw HEX | empty | exit N | crash | screen
+// `chdir` and `cd` change the DOS current directory as the shell does (cd
+// without selecting the drive), `cmd` writes the command-processor form (TEXT includes "/C"), `prog` and
 // `tail` the program form, `raw` the area's first bytes as given, `fill` a
 // pattern over the configuration and recall bytes, `screen` leaves the
 // terminal in raw mode on the alternate screen (as a crash would).
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos.h"
 #include "platform/handoff.h"
 
 namespace {
@@ -38,6 +40,8 @@ std::vector<std::string> Split(const std::string& line, char sep) {
 
 int main(int argc, char** argv) {
   platform::HandOff& h = platform::handoff::Attach(argc, argv);
+  dos::ConfigureFromEnvironment();
+  platform::handoff::TakeDirectories();
   const char* logPath = std::getenv("ZAPT_STANDIN_LOG");
   const char* scriptPath = std::getenv("ZAPT_STANDIN_SCRIPT");
   if (logPath == nullptr || scriptPath == nullptr) return 2;
@@ -54,8 +58,13 @@ int main(int argc, char** argv) {
     std::ofstream log(logPath, std::ios::app);
     log << "run " << run << " argc=" << argc << " args=";
     for (int i = 1; i < argc; ++i) log << (i > 1 ? "|" : "") << argv[i];
-    log << " launched=" << h.launched << " first=" << h.firstStart << " cwd=" << cwd
-        << " block=";
+    log << " launched=" << h.launched << " first=" << h.firstStart << " dos=";
+    for (const dos::DriveConfig& d : dos::Drives()) {
+      std::string dir;
+      dos::GetCurrentDirectory(d.letter, dir);
+      log << (d.letter == dos::CurrentDrive() ? "*" : "") << dir << ";";
+    }
+    log << " cwd=" << cwd << " block=";
     char hex[3];
     for (int i = 128; i < platform::kHandOffBlockSize; ++i) {
       std::snprintf(hex, sizeof hex, "%02x", h.block[i]);
@@ -78,7 +87,11 @@ int main(int argc, char** argv) {
     const std::string verb = action.substr(0, space);
     const std::string arg = space == std::string::npos ? "" : action.substr(space + 1);
     if (verb == "chdir") {
-      if (chdir(arg.c_str()) != 0) return 3;
+      std::string dosPath;
+      if (dos::ToDosPath(arg, dosPath) != 0 || dos::ChangeDirectory(dosPath) != 0) return 3;
+      dos::SelectDrive(dosPath[0]);
+    } else if (verb == "cd") {
+      if (dos::ChangeDirectory(arg) != 0) return 3;
     } else if (verb == "fill") {
       for (int i = 128; i < platform::kHandOffBlockSize; ++i) area[i] = static_cast<uint8_t>(i * 7 + 3);
     } else if (verb == "cmd") {

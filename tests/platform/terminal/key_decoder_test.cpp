@@ -225,6 +225,18 @@ TEST(KeyDecoder, ShouldKeepPasteStateAcrossReads) {
   EXPECT_FALSE(d.pasting());
 }
 
+TEST(KeyDecoder, ShouldEndAPasteThatLostItsEndMarker) {
+  KeyDecoder d;
+  std::vector<InputEvent> got;
+  d.feed("\x1B[200~ab", 1000, got);
+  d.flush(1000 + KeyDecoder::kPasteIdleMs - 1, got);
+  EXPECT_TRUE(d.pasting());
+  d.flush(1000 + KeyDecoder::kPasteIdleMs, got);
+  EXPECT_FALSE(d.pasting());
+  d.feed("\x1B[A", 3000, got);
+  EXPECT_EQ(Keys(got), "[61 1E m0][62 30 m0][00 48 m0]");
+}
+
 TEST(KeyDecoder, ShouldDropUnknownAndBrokenInput) {
   KeyDecoder d;
   EXPECT_EQ(Keys(Decode(d, "\x1B[99~\x1B[?1;2c\x1B[I\xFF\x80" "a")), "[61 1E m0]");

@@ -1,0 +1,47 @@
+// Which routine runs for each command code. Modules that are not built yet
+// leave their codes without an action, and those codes do nothing.
+#include "editor/core/dispatch.h"
+#include "editor/core/screen.h"
+#include "editor/core/window_commands.h"
+#include "editor/services/macro_commands.h"
+
+namespace editor {
+
+namespace {
+
+template <int Slot>
+void play_macro() { PlayMacroSlot(Slot); }
+template <int Count>
+void play_recording() { PlayRecordingCount(Count); }
+
+template <int... N>
+void register_numbered(std::integer_sequence<int, N...>) {
+  ((CommandActions[cmd::PlayMacro1 + N] = &play_macro<N + 1>), ...);
+  ((CommandActions[cmd::PlayRecording1 + N] = &play_recording<N + 1>), ...);
+}
+
+}  // namespace
+
+void commands_register() {
+  for (CommandAction& a : CommandActions) a = nullptr;
+  CommandActions[cmd::OpenWindow] = [] { OpenWindow(); };
+  CommandActions[cmd::CloseWindow] = [] { CloseWindow(); };
+  CommandActions[cmd::NextWindow] = [] { NextWindow(); };
+  CommandActions[cmd::PreviousWindow] = [] { PreviousWindow(); };
+  CommandActions[cmd::GotoWindow] = [] { GotoWindow(); };
+  CommandActions[cmd::ResizeWindow] = [] { ResizeWindow(); };
+  CommandActions[cmd::ZoomWindow] = [] { ZoomWindow(); };
+  CommandActions[cmd::ToggleZoomState] = [] { ToggleZoomState(); };
+  CommandActions[cmd::ToggleSnow] = [] { ToggleSnow(); };
+  CommandActions[cmd::ToggleBlockCursor] = [] { ToggleBlockCursor(); };
+  CommandActions[cmd::Toggle43Lines] = [] { Toggle43Lines(); };
+  CommandActions[cmd::LoadMacros] = [] { LoadMacros(); };
+  CommandActions[cmd::StoreMacros] = [] { StoreMacros(); };
+  CommandActions[cmd::RecordMacro] = [] { RecordMacro(); };
+  CommandActions[cmd::PlayRecordingTimes] = [] { PlayRecordingTimes(); };
+  CommandActions[cmd::PlaybackMacro] = [] { PlaybackMacro(); };
+  CommandActions[cmd::EditMacro] = [] { EditMacro(); };
+  register_numbered(std::make_integer_sequence<int, 9>{});
+}
+
+}  // namespace editor

@@ -1,0 +1,255 @@
+// The launcher run for real in a pseudo-terminal, with a stand-in in the
+// shell's place that writes each form of the command area and logs every
+// start (tests/launcher/helpers/zapt_standin.cpp).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "launcher/launcher.h"
+#include "tests/e2e/harness.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using launcher::kReturnPrompt;
+
+// What the stand-in logged for one start of the shell.
+struct ShellStart {
+  std::string args;  // parameters joined by '|'
+  std::string dos;   // each drive's DOS current directory, '*' on the current one
+  std::string cwd;   // host working directory
+  bool launched = false;
+  std::string block;  // configuration and recall bytes in hex
+};
+
+std::string Field(const std::string& line, const std::string& name, const std::string& next) {
+  const size_t from = line.find(" " + name + "=");
+  if (from == std::string::npos) return {};
+  const size_t start = from + name.size() + 2;
+  const size_t end = next.empty() ? std::string::npos : line.find(" " + next + "=", start);
+  return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class LauncherE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/zlXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    fs::create_directories(dir_ + "/home");
+    fs::create_directories(dir_ + "/work/sub");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Starts the launcher with one script line per start of the shell.
+  std::unique_ptr<Session> start(const std::vector<std::string>& script,
+                                 const std::string& drives = "C=/") {
+    std::ofstream out(dir_ + "/script");
+    for (const std::string& line : script) out << line << "\n";
+    out.close();
+    Options o;
+    o.argv = {BuildPath("zapt!")};
+    o.env = {{"ZAPT_TEST_SHELL", BuildPath("tests/launcher/helpers/zapt_standin")},
+             {"ZAPT_STANDIN_LOG", dir_ + "/log"},
+             {"ZAPT_STANDIN_SCRIPT", dir_ + "/script"},
+             {"ZAPT_HOME", dir_ + "/home"},
+             {"ZAPT_DRIVES", drives}};
+    return std::make_unique<Session>(o);
+  }
+
+  std::vector<ShellStart> starts() const {
+    std::vector<ShellStart> result;
+    std::ifstream in(dir_ + "/log");
+    std::string line;
+    while (std::getline(in, line)) {
+      result.push_back({Field(line, "args", "launched"), Field(line, "dos", "cwd"),
+                        Field(line, "cwd", "block"), Field(line, "launched", "first") == "1",
+                        Field(line, "block", "")});
+    }
+    return result;
+  }
+
+  static int ExitCode(int status) {
+    if (status == -1) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  // Waits for the n-th "Press any key" and answers it.
+  static void AnswerPrompt(Session& s, int n = 1) {
+    ASSERT_TRUE(s.waitFor([&] { return Count(s.screen().dump(), kReturnPrompt) >= n; }))
+        << s.screen().dump();
+    s.type("x");
+  }
+
+  // The DOS form of a host directory made of plain names ("C:\TMP\ZL...").
+  std::string Dos(const std::string& host) const {
+    std::string dos = "C:";
+    for (char c : host) dos += c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return dos;
+  }
+
+  void MakeScript(const std::string& path, const std::string& body) {
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    chmod(path.c_str(), 0755);
+  }
+
+  std::string dir_;
+};
+
+TEST_F(LauncherE2e, ShouldRunTheCommandFormShowItsOutputAndExitAndComeBack) {
+  auto s = start({"cmd /C echo hello-from-sh; exit 3", ""});
+  ASSERT_TRUE(s->waitForText("hello-from-sh")) << s->screen().dump();
+  ASSERT_TRUE(s->waitForText("The command ended with exit code 3.")) << s->screen().dump();
+  AnswerPrompt(*s);
+  EXPECT_EQ(ExitCode(s->waitExit()), 0);
+  EXPECT_EQ(starts().size(), 2u);
+}
+
+TEST_F(LauncherE2e, ShouldEndWithTheShellsExitCodeWhenNothingIsHandedOver) {
+  auto s = start({"exit 5"});
+  EXPECT_EQ(ExitCode(s->waitExit()), 5);
+  EXPECT_EQ(starts().size(), 1u);
+  EXPECT_FALSE(s->screen().contains(kReturnPrompt));
+}
+
+TEST_F(LauncherE2e, ShouldKeepTheBlockAndParametersAndSayIOnlyFirst) {
+  auto s = start({"fill\tcmd /C true", "cmd /c true", ""});
+  AnswerPrompt(*s, 1);
+  AnswerPrompt(*s, 2);
+  EXPECT_EQ(ExitCode(s->waitExit()), 0);
+  const std::vector<ShellStart> r = starts();
+  ASSERT_EQ(r.size(), 3u);
+  // Zero-filled on the first start, then what the first run wrote, unchanged.
+  EXPECT_EQ(r[0].block, std::string(2 * (1483 - 128), '0'));
+  std::string pattern;
+  char hex[3];
+  for (int i = 128; i < 1483; ++i) {
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<uint8_t>(i * 7 + 3));
+    pattern += hex;
+  }
+  EXPECT_EQ(r[1].block, pattern);
+  EXPECT_EQ(r[2].block, pattern);
+  for (const ShellStart& start : r) EXPECT_TRUE(start.launched);
+  EXPECT_EQ(r[0].args.substr(0, 2), "I|");
+  EXPECT_EQ(r[1].args.substr(0, 2), "R|");
+  EXPECT_EQ(r[1].args.substr(1), r[0].args.substr(1));
+  EXPECT_EQ(r[2].args, r[1].args);
+  // Parameter 4: the start-up directory as a DOS path.
+  EXPECT_EQ(r[0].args.substr(r[0].args.rfind('|') + 1), Dos(dir_ + "/home"));
+}
+
+TEST_F(LauncherE2e, ShouldRunWhereTheShellLeftAndStartItThereAgain) {
+  // A directory name no shell could take unquoted.
+  const std::string odd = dir_ + "/work/it's $(touch PWNED) & `x` ; y";
+  fs::create_directories(odd);
+  auto s = start({"chdir " + odd + "\tcmd /C pwd", ""});
+  ASSERT_TRUE(s->waitForText(odd)) << s->screen().dump();
+  AnswerPrompt(*s);
+  EXPECT_EQ(ExitCode(s->waitExit()), 0);
+  const std::vector<ShellStart> r = starts();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[1].cwd, odd);
+  EXPECT_EQ(r[1].dos.substr(0, 1), "*");  // the shell's drive C is current again...
+  EXPECT_NE(r[1].dos.find("~"), std::string::npos);  // ...in the odd directory's alias
+  EXPECT_FALSE(fs::exists(odd + "/PWNED"));
+  EXPECT_FALSE(fs::exists(dir_ + "/work/PWNED"));
+}
+
+TEST_F(LauncherE2e, ShouldStartAgainInTheStartUpDirectoryWhenTheCommandRemovedItsOwn) {
+  auto s = start({"chdir " + dir_ + "/work/sub\tcmd /C rmdir \"$PWD\"", ""});
+  AnswerPrompt(*s);
+  EXPECT_EQ(ExitCode(s->waitExit()), 0);
+  const std::vector<ShellStart> r = starts();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_FALSE(fs::exists(dir_ + "/work/sub"));
+  EXPECT_EQ(r[1].cwd, dir_ + "/home");
+  EXPECT_EQ(r[1].dos, "*" + Dos(dir_ + "/home") + ";");
+}
+
+TEST_F(LauncherE2e, ShouldKeepEachDrivesDirectoryAcrossRestarts) {
+  auto s = start({"cd D:\\SUB\tcmd /C true", ""}, "C=/,D=" + dir_ + "/work");
+  AnswerPrompt(*s);
+  EXPECT_EQ(ExitCode(s->waitExit()), 0);
+  const std::vector<ShellStart> r = starts();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_NE(r[1].dos.find(";D:\\SUB;"), std::string::npos) << r[1].dos;
+}
+
+TEST_F(LauncherE2e, ShouldRunTheProgramFormWithItsTailAsPlainArguments) {
+  const std::string odd = dir_ + "/work/a dir; $(touch PWNED)";
+  fs::create_directories(odd);
+  MakeScript(odd + "/showargs", "printf '<%s>' \"$@\"; echo; pwd");
+  auto s = start({"chdir " + odd + "\tprog SHOWARGS\ttail one  two;$(touch PWNED) 'x' `y`", ""});
+  ASSERT_TRUE(s->waitForText("<one><two;$(touch><PWNED)><'x'><`y`>")) << s->screen().dump();
+  ASSERT_TRUE(s->waitForText(odd)) << s->screen().dump();
+  AnswerPrompt(*s);
+  EXPECT_EQ(ExitCode(s->waitExit()), 0);
+  EXPECT_FALSE(fs::exists(odd + "/PWNED"));
+  EXPECT_FALSE(fs::exists(dir_ + "/work/PWNED"));
+}
+
+TEST_F(LauncherE2e, ShouldReportAProgramThatCannotStartAndBringTheShellBack) {
+  const std::string work = dir_ + "/work";
+  std::ofstream(work + "/notexec.txt") << "plain text\n";
+  auto s = start({"chdir " + work + "\tprog NOSUCH.EXE\ttail -v", "prog NOTEXEC.TXT", ""});
+  ASSERT_TRUE(s->waitForText("zapt!: cannot run NOSUCH.EXE: No such file or directory"))
+      << s->screen().dump();
+  AnswerPrompt(*s, 1);
+  ASSERT_TRUE(s->waitForText("zapt!: cannot run NOTEXEC.TXT: Permission denied"))
+      << s->screen().dump();
+  AnswerPrompt(*s, 2);
+  EXPECT_EQ(ExitCode(s->waitExit()), 0);
+  EXPECT_EQ(starts().size(), 3u);
+}
+
+TEST_F(LauncherE2e, ShouldReportACrashedShellRestoreTheTerminalAndStop) {
+  auto s = start({"cmd /C echo never\tscreen\tcrash"});
+  EXPECT_EQ(ExitCode(s->waitExit()), 128 + SIGABRT);
+  EXPECT_EQ(starts().size(), 1u);
+  EXPECT_TRUE(s->screen().contains("ZAPT! was ended by signal 6")) << s->screen().dump();
+  EXPECT_FALSE(s->screen().contains("never"));
+  EXPECT_FALSE(s->screen().altScreen());
+  EXPECT_TRUE(s->screen().cursorVisible());
+  const termios t = s->modes();
+  EXPECT_TRUE(t.c_lflag & ICANON);
+  EXPECT_TRUE(t.c_lflag & ECHO);
+}
+
+TEST_F(LauncherE2e, ShouldLetCtrlCStopTheCommandButNotTheLauncher) {
+  // exec: a Ctrl-C that reaches sh before it has started its child is sh's
+  // own business; this way it surely reaches the running command.
+  auto s = start({"cmd /C echo started; exec sleep 20", ""});
+  ASSERT_TRUE(s->waitForText("started"));
+  s->send("\x03");
+  ASSERT_TRUE(s->waitForText("The command ended with signal 2")) << s->screen().dump();
+  AnswerPrompt(*s);
+  EXPECT_EQ(ExitCode(s->waitExit()), 0);
+  EXPECT_EQ(starts().size(), 2u);
+  EXPECT_TRUE(s->modes().c_lflag & ICANON);
+}
+
+TEST_F(LauncherE2e, ShouldStartTheEditorThroughZawExeWithoutAPause) {
+  // The shell's default editor path: start-up directory + ZAW.EXE.
+  auto s = start({"prog " + Dos(dir_ + "/home") + "\\ZAW.EXE\ttail untitled", ""});
+  EXPECT_EQ(ExitCode(s->waitExit()), 0);
+  EXPECT_EQ(starts().size(), 2u);
+  EXPECT_FALSE(s->screen().contains(kReturnPrompt)) << s->screen().dump();
+  EXPECT_TRUE(fs::is_symlink(dir_ + "/home/ZAW.EXE"));
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,344 @@
+// The editor from start-up through the main loop: the command line turned
+// into keys, the key reader and the dispatcher. Modules that come later
+// (file loading, menus, typing) are stood in for by small fakes that read
+// their answers from the same keys a user would type.
+#include "editor/core/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "editor/core/critical.h"
+#include "editor/core/dispatch.h"
+#include "editor/core/screen.h"
+#include "editor/services/bindings.h"
+#include "editor/services/input.h"
+#include "editor/services/install_areas.h"
+#include "editor/services/macro_commands.h"
+#include "editor/services/macros.h"
+#include "editor/services/prompt.h"
+#include "editor_fixture.h"
+#include "platform/dos/dos.h"
+
+namespace editor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the fakes saw.
+std::vector<std::string> fileAnswers;
+std::string typed;
+std::vector<uint8_t> ran;
+std::string menuKeys;
+std::vector<uint8_t> menuChoices;
+
+// The open-window file prompt: the answer names the window.
+bool fake_load() {
+  std::string name = "*.*";
+  input_box(" Pathname of file", 10, 20, 60, name);
+  if (AbortFlag) return false;
+  fileAnswers.push_back(name);
+  CurrentWindow->fileName = name.empty() ? "NONAME" : name;
+  return true;
+}
+
+// The menu: takes two letters (title and item) and returns the next
+// scripted choice.
+uint8_t fake_menu() {
+  for (int i = 0; i < 2; ++i) menuKeys += static_cast<char>(key_read());
+  if (menuChoices.empty()) return cmd::MenuNothing;
+  const uint8_t code = menuChoices.front();
+  menuChoices.erase(menuChoices.begin());
+  return code;
+}
+
+template <uint8_t Code>
+void record_run() { ran.push_back(Code); }
+
+class Startup : public testing::EditorTest {
+ protected:
+  Startup() {
+    dir_ = fs::temp_directory_path() / ("zaw_startup_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    dos::ConfigureDrives("C=" + dir_.string());
+    fileAnswers.clear();
+    typed.clear();
+    ran.clear();
+    menuKeys.clear();
+    menuChoices.clear();
+  }
+  ~Startup() override {
+    Hooks = DispatchHooks{};
+    dos::SetCriticalHandler(nullptr);
+    fs::remove_all(dir_);
+  }
+
+  // Start-up as the program does it, with the fakes in place.
+  void start(const std::vector<std::string>& args) {
+    editor_init(args);
+    WindowCommandHooks.askAndLoadFile = fake_load;
+    Hooks.typeCharacter = [](uint8_t k) { typed += static_cast<char>(k); };
+    Hooks.runMenu = fake_menu;
+    CommandActions[cmd::QuitAll] = [] { ExitRequested = true; };
+    CommandActions[cmd::BlockBegin] = record_run<cmd::BlockBegin>;
+    CommandActions[cmd::FindAgain] = record_run<cmd::FindAgain>;
+    CommandActions[cmd::FileTop] = record_run<cmd::FileTop>;
+    CommandActions[cmd::OpenFile] = [] {
+      ran.push_back(cmd::OpenFile);
+      fake_load();
+    };
+    std::string console;
+    ASSERT_TRUE(editor_startup(console));
+    command_line_keys(args);
+  }
+
+  // Runs the main loop over the scripted keys, then ^K^Q ends it.
+  void run() {
+    m.console.key(11).key(17);
+    main_loop();
+  }
+
+  void write_file(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string read_file(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string> window_names() {
+    std::vector<std::string> names;
+    EditWindow* w = FirstWindow;
+    do {
+      names.push_back(w->fileName);
+      w = w->next;
+    } while (w != FirstWindow);
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(Startup, CommandLineKeys) {
+  bindings_derive();
+  const std::string open = "\x0f\x01";
+  struct Case {
+    std::vector<std::string> args;
+    std::string keys;
+    bool lines43;
+  } cases[] = {
+      {{}, open + "\x18\r", false},
+      {{"/x", "A.TXT"}, open + "A.TXT\r", true},
+      {{"A.TXT", "B.TXT", "C.TXT", "D.TXT"}, open + "A.TXT\r" + open + "B.TXT\r" + open + "C.TXT\r",
+       false},
+      {{"*.C"}, "\x1b" "FO*.C\r", false},
+      {{"A.TXT", "*.C", "B.TXT"}, open + "A.TXT\r" + open + "*.C\r", false},
+      {{"/", "/", "/", "A.TXT"}, "", true},
+      {{std::string(300, 'N')}, (open + std::string(300, 'N')).substr(0, 255), false},
+  };
+  for (const Case& c : cases) {
+    bool lines43 = false;
+    EXPECT_EQ(command_line_text(c.args, lines43), c.keys) << c.args.size();
+    EXPECT_EQ(lines43, c.lines43) << c.args.size();
+  }
+}
+
+TEST_F(Startup, NoArgumentsGiveOneEmptyNonameWindow) {
+  start({});
+  run();
+  EXPECT_EQ(OpenWindowCount, 1);
+  EXPECT_EQ(window_names(), std::vector<std::string>{"NONAME"});
+  EXPECT_EQ(fileAnswers, std::vector<std::string>{""}) << "^X emptied the proposed mask";
+  EXPECT_TRUE(typed.empty());
+}
+
+TEST_F(Startup, SlashSwitchesTo50LinesAndOpensTheFile) {
+  start({"/x", "A.TXT"});
+  run();
+  EXPECT_EQ(m.machine.video.rows(), 50);
+  EXPECT_EQ(window_names(), std::vector<std::string>{"A.TXT"});
+  EXPECT_EQ(CurrentWindow->bottomRow, 50);
+}
+
+TEST_F(Startup, FourFilesOpenThreeWindows) {
+  start({"A.TXT", "B.TXT", "C.TXT", "D.TXT"});
+  run();
+  EXPECT_EQ(OpenWindowCount, 3);
+  EXPECT_EQ(fileAnswers, (std::vector<std::string>{"A.TXT", "B.TXT", "C.TXT"}));
+}
+
+TEST_F(Startup, WildcardFirstOpensTheFileMenusOpenItem) {
+  menuChoices = {cmd::OpenFile};
+  start({"*.C"});
+  run();
+  EXPECT_EQ(menuKeys, "FO");
+  EXPECT_EQ(ran, std::vector<uint8_t>{cmd::OpenFile});
+  EXPECT_EQ(fileAnswers, std::vector<std::string>{"*.C"});
+}
+
+TEST_F(Startup, WildcardLaterStopsTheArguments) {
+  start({"A.TXT", "*.C", "B.TXT"});
+  run();
+  EXPECT_EQ(fileAnswers, (std::vector<std::string>{"A.TXT", "*.C"}));
+  EXPECT_EQ(OpenWindowCount, 2);
+}
+
+TEST_F(Startup, RestingPromptLineAndStartUpWindow) {
+  start({});
+  run();
+  idle_work();
+  const std::string row1 = m.row(1);
+  EXPECT_EQ(row1.substr(63), "<Esc> for menus  ") << "ends one column before the edge";
+  EXPECT_EQ(m.attr(1, 70), Colours[kPromptLine]);
+  EXPECT_NE(m.row(2).find("NONAME"), std::string::npos) << m.dump();
+}
+
+TEST_F(Startup, RefusesToStartWithoutOpenWindowKeys) {
+  const KeyboardArea saved = KeyboardInstallation;
+  // Unbind OpenWindow by giving its entries another code.
+  for (size_t at = 0; KeyboardInstallation.entries[at] != 0;) {
+    const int len = KeyboardInstallation.entries[at];
+    uint8_t& code = KeyboardInstallation.entries[at + 1 + static_cast<size_t>(len)];
+    if (code == cmd::OpenWindow) code = 125;
+    at += 2 + static_cast<size_t>(len);
+  }
+  editor_init({});
+  std::string console;
+  EXPECT_FALSE(editor_startup(console));
+  EXPECT_EQ(console, "\r\n Open Window command must have keystrokes assigned\r\n");
+  EXPECT_EQ(CurrentWindow, nullptr) << "nothing set up";
+  KeyboardInstallation = saved;
+  bindings_derive();
+}
+
+TEST_F(Startup, KeySequencesFoldClearAndShowTheirPrefix) {
+  start({});
+  // ^K alone: a caret and K on the prompt line.
+  m.console.key(11);
+  m.console.pause(10);
+  m.console.key('b');                 // ^K b
+  m.console.key(11).key('B');         // ^K B
+  m.console.key(11).key(2);           // ^K ^B
+  m.console.key(17).key('!');         // ^Q then an unbound key
+  m.console.key(17).key('r');         // a printable key while ^Q is pending
+  m.console.extended(68);             // F10
+  bool sawCaret = false;
+  const int errorBefore = last_error_number();
+  // Watch the prompt line while the keys go through.
+  CommandActions[cmd::CharLeft] = nullptr;
+  ExitRequested = false;
+  m.console.key(11).key(17);
+  while (!ExitRequested) {
+    if (key_poll()) {
+      process_key();
+      if (prompt_text().rfind("^K", 0) == 0) sawCaret = true;
+    } else {
+      idle_work();
+      platform::Idle(10);
+    }
+  }
+  EXPECT_TRUE(sawCaret);
+  EXPECT_EQ(ran, (std::vector<uint8_t>{cmd::BlockBegin, cmd::BlockBegin, cmd::BlockBegin,
+                                       cmd::FileTop, cmd::FindAgain}));
+  EXPECT_TRUE(typed.empty()) << "nothing typed into the text: " << typed;
+  EXPECT_EQ(Pending.count, 0);
+  EXPECT_EQ(last_error_number(), errorBefore) << "an unbound sequence leaves no message";
+}
+
+TEST_F(Startup, MenuStaysOpenForSettingsAndClosesForMoves) {
+  start({});
+  run();
+  int toggles = 0;
+  static int* counter;
+  counter = &toggles;
+  CommandActions[cmd::ToggleInsert] = [] { ++*counter; };
+  menuChoices = {cmd::ToggleInsert, cmd::FileTop};
+  m.console.key(27).type("OIOT");
+  run();
+  EXPECT_EQ(toggles, 1);
+  EXPECT_EQ(menuKeys, "OIOT") << "the menu opened again after Insert mode";
+  EXPECT_EQ(ran.back(), cmd::FileTop);
+}
+
+TEST_F(Startup, RecordingStoppedThroughTheMenuKeepsNoMenuKeys) {
+  start({});
+  run();
+  menuChoices = {cmd::RecordMacro};
+  m.console.key(10).key(20);    // ^J^T starts recording
+  m.console.type("abc");
+  m.console.key(27).type("EM"); // the menu: Edit, Macros... (the fake takes two keys)
+  m.console.type("3\r");        // slot 3, no name
+  run();
+  EXPECT_FALSE(MacroRecording);
+  EXPECT_EQ(Macros[0].body, "abc");
+  EXPECT_EQ(Macros[3].body, "abc");
+  EXPECT_EQ(typed, "abc");
+}
+
+TEST_F(Startup, PlaybackCountAndAbort) {
+  start({});
+  run();
+  Macros[0].body = std::string(100, 'p');
+  m.console.key(10).key(9).type("5\r");  // ^J^I, asked 5 times: twice
+  run();
+  EXPECT_EQ(typed, std::string(200, 'p'));
+
+  typed.clear();
+  Macros[1].body = std::string(200, 'q');
+  m.console.extended(120);  // Alt1
+  // The abort key, pressed when 50 keys have played.
+  static platform::testing::TestConsole* console;
+  console = &m.console;
+  Hooks.typeCharacter = [](uint8_t k) {
+    typed += static_cast<char>(k);
+    // Esc closes the error box, ^K^Q ends the loop.
+    if (typed.size() == 50) console->key(21).typeahead().key(27).key(11).key(17);
+  };
+  main_loop();
+  EXPECT_LT(typed.size(), 200u);
+  EXPECT_EQ(last_error_number(), 37);
+  EXPECT_EQ(key_count(), 0);
+  EXPECT_EQ(key_playback_pending(), 0);
+}
+
+TEST_F(Startup, MacroFileAtStartUpAndRoundTrip) {
+  write_file("ZAW.MAC", std::string("\x06MACROS", 7) + std::string(2, '\0') +
+                            std::string("\x03one\x02hi", 7) + std::string(16, '\0'));
+  start({});
+  EXPECT_EQ(HomeDirectory, "C:\\");
+  EXPECT_EQ(Macros[1].name, "one");
+  EXPECT_EQ(Macros[1].body, "hi");
+  EXPECT_FALSE(HelpAvailable);
+
+  Macros[1].body.clear();
+  Macros[1].name.clear();
+  EXPECT_TRUE(macro_store_file("C:\\OUT.MAC"));
+  EXPECT_EQ(read_file("out.mac"), std::string("\x06MACROS", 7) + std::string(20, '\0'))
+      << "empty slots store two 0 bytes each";
+
+  write_file("BAD.MAC", "NOT MACROS");
+  Macros[4].body = "keep";
+  EXPECT_FALSE(macro_load_file("C:\\BAD.MAC"));
+  EXPECT_EQ(last_error_number(), 50);
+  EXPECT_EQ(Macros[4].body, "keep");
+}
+
+TEST_F(Startup, CriticalErrorIsReportedOnce) {
+  start({});
+  dos::ConfigureDrives("C=" + dir_.string() + ",D=" + (dir_ / "gone").string());
+  dos::Handle h = 0;
+  const dos::Result r = dos::Open("D:\\X.TXT", dos::OpenMode::Read, h);
+  EXPECT_NE(r, 0);
+  const int first = io_result(r);
+  EXPECT_GT(first, 255) << "shown as the critical-error message";
+  EXPECT_EQ(first >> 8, 2) << "drive not ready";
+  EXPECT_EQ(io_result(0), 0) << "the next successful operation reports nothing";
+}
+
+}  // namespace
+}  // namespace editor

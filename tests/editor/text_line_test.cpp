@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "editor_fixture.h"
+
+namespace editor::testing {
+namespace {
+
+class TextLineTest : public EditorTest {};
+
+TEST_F(TextLineTest, BufferSizesFollowTheRuleInBothModes) {
+  struct Case { int chars; bool exact; int size; };
+  const Case cases[] = {{0, false, 7}, {7, false, 7}, {8, false, 15}, {999, false, 999},
+                        {0, true, 0}, {8, true, 8}, {999, true, 999}};
+  for (const Case& c : cases) {
+    ExactSizeMode = c.exact;
+    TextLine* line = line_new(c.chars);
+    ASSERT_NE(line, nullptr) << c.chars;
+    EXPECT_EQ(line->size, c.size) << c.chars << (c.exact ? " exact" : "");
+    EXPECT_EQ(line->flags, kLineCreated);
+    EXPECT_EQ(line_length(line), 0) << "a new line is all blanks";
+    line_free(line);
+  }
+}
+
+TEST_F(TextLineTest, LinesOfOnlyBlanksHaveLengthZeroAndTrailingBlanksDoNotCount) {
+  TextLine* line = make_lines({"   "});
+  EXPECT_EQ(line_length(line), 0);
+  line->text[2] = 'x';
+  EXPECT_EQ(line_length(line), 2);
+}
+
+TEST_F(TextLineTest, ReserveGrowsOnlyWhenTheSizeIsNotAboveTheRequest) {
+  TextLine* line = make_lines({"abc"});
+  uint8_t* before = line->text;
+  EXPECT_TRUE(line_reserve(line, 6, true));
+  EXPECT_EQ(line->text, before) << "size 7 is above 6: left alone";
+  EXPECT_TRUE(line_reserve(line, 8, true));
+  EXPECT_EQ(line->size, 15);
+  EXPECT_EQ(text_of(line), "abc");
+  EXPECT_EQ(line->text[15], ' ');
+  EXPECT_FALSE(line_reserve(line, 1000, true));
+  EXPECT_EQ(last_error_number(), 41);
+  EXPECT_EQ(text_of(line), "abc");
+}
+
+TEST_F(TextLineTest, LineTooLongIsRefusedAtOneThousand) {
+  EXPECT_EQ(line_new(1000), nullptr);
+  EXPECT_EQ(last_error_number(), 41);
+  EXPECT_TRUE(ErrorFlag);
+}
+
+TEST_F(TextLineTest, JoinBuildsNineHundredNinetyNineButNotOneThousand) {
+  const std::string a(500, 'a'), b(499, 'b');
+  TextLine* first = make_lines({a, b});
+  EXPECT_TRUE(line_join(first, 500));
+  EXPECT_EQ(line_length(first), 999);
+  EXPECT_EQ(first->next, nullptr);
+
+  TextLine* other = make_lines({a, b + "c"});
+  EXPECT_FALSE(line_join(other, 500));
+  EXPECT_EQ(last_error_number(), 41);
+  EXPECT_EQ(texts_from(other), (std::vector<std::string>{a, b + "c"})) << "both unchanged";
+}
+
+TEST_F(TextLineTest, SplitPastTheEndMakesAnEmptyNextLine) {
+  TextLine* line = make_lines({"abc", "next"});
+  TextLine* fresh = line_split({line, 10});
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(texts_from(line), (std::vector<std::string>{"abc", "", "next"}));
+  EXPECT_EQ(fresh->prev, line);
+  EXPECT_EQ(fresh->next->prev, fresh);
+  EXPECT_FALSE(FullRedrawLock) << "the line structure changed";
+}
+
+TEST_F(TextLineTest, SplitAndJoinMoveTextAndKeepLinksConsistent) {
+  TextLine* line = make_lines({"hello world", "tail"});
+  TextLine* fresh = line_split({line, 6});
+  EXPECT_EQ(texts_from(line), (std::vector<std::string>{"hello", " world", "tail"}));
+  EXPECT_TRUE(line_join(line, 5));
+  EXPECT_EQ(texts_from(line), (std::vector<std::string>{"hello world", "tail"}));
+  EXPECT_EQ(line->next->prev, line);
+  (void)fresh;
+}
+
+TEST_F(TextLineTest, InsertBlanksShiftsTheText) {
+  TextLine* line = make_lines({"abcdef"});
+  EXPECT_TRUE(line_insert_blanks(line, 3, 2));
+  EXPECT_EQ(text_of(line), "ab  cdef");
+  EXPECT_TRUE(line_insert_blanks(line, 12, 3)) << "past the end: only room is made";
+  EXPECT_EQ(text_of(line), "ab  cdef");
+  EXPECT_GE(line->size, 16);
+}
+
+// How each primitive moves markers and block ends on the lines it touches.
+TEST_F(TextLineTest, MarkersAndBlockEndsFollowTheirCharacters) {
+  struct Case {
+    const char* what;
+    int op;  // 0 insert 2 blanks at col 3; 1 split at col 4; 2 join at col 3
+    int markerCol;
+    int blockCol;
+    int markerLineAfter;  // 0 = first line, 1 = second line
+    int markerColAfter;
+    int blockLineAfter;
+    int blockColAfter;
+  };
+  const Case cases[] = {
+      {"insert: marker at the column moves", 0, 3, 3, 0, 5, 0, 3},
+      {"insert: block end after the column moves", 0, 2, 4, 0, 2, 0, 6},
+      {"split: marker at the split column goes to column 1", 1, 4, 4, 1, 1, 0, 4},
+      {"split: marker after the column keeps its character", 1, 6, 6, 1, 3, 0, 6},
+      {"split: marker before the column stays", 1, 3, 3, 0, 3, 0, 3},
+      {"join: marker of the next line gets the offset", 2, 2, 1, 0, 5, 0, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_editor(1 << 20);
+    TextLine* first = make_lines({"abcdef", "xyz"});
+    TextLine* second = first->next;
+    TextLine* onLine = c.op == 2 ? second : first;
+    Markers[3] = {onLine, c.markerCol};
+    onLine->flags |= kLineMarker;
+    BlockEndPos = {onLine, c.blockCol};
+    if (c.op == 0) {
+      ASSERT_TRUE(line_insert_blanks(first, 3, 2));
+    } else if (c.op == 1) {
+      ASSERT_NE(line_split({first, 4}), nullptr);
+      second = first->next;
+    } else {
+      first->text[4] = first->text[5] = first->text[6] = ' ';  // "abc"
+      ASSERT_TRUE(line_join(first, 3));
+    }
+    TextLine* expectMarker = c.markerLineAfter == 0 ? first : second;
+    TextLine* expectBlock = c.blockLineAfter == 0 ? first : second;
+    EXPECT_EQ(Markers[3].line, expectMarker);
+    EXPECT_EQ(Markers[3].col, c.markerColAfter);
+    EXPECT_TRUE(expectMarker->flags & kLineMarker);
+    EXPECT_EQ(BlockEndPos.line, expectBlock);
+    EXPECT_EQ(BlockEndPos.col, c.blockColAfter);
+    if (c.op == 1 && c.markerLineAfter == 1) {
+      EXPECT_FALSE(first->flags & kLineMarker) << "no marker left on the old line";
+    }
+  }
+}
+
+TEST_F(TextLineTest, FreeingALineForgetsPositionsInIt) {
+  TextLine* line = make_lines({"abc"});
+  Markers[0] = {line, 2};
+  BlockBeginPos = {line, 1};
+  LastPosition = {line, 3};
+  line_free(line);
+  EXPECT_EQ(Markers[0].line, nullptr);
+  EXPECT_EQ(BlockBeginPos.line, nullptr);
+  EXPECT_EQ(LastPosition.line, nullptr);
+}
+
+TEST_F(TextLineTest, FileIdsWrapBelow32767) {
+  for (int i = 0; i < 32766; ++i) next_file_id();
+  EXPECT_EQ(next_file_id(), 32766);
+  EXPECT_EQ(next_file_id(), 0);
+}
+
+TEST_F(TextLineTest, CharacterClassesMarkThePrintControls) {
+  EXPECT_EQ(CharClass['a'], 8);
+  EXPECT_EQ(CharClass[1], 6);
+  EXPECT_EQ(CharClass[2], 1);
+  EXPECT_EQ(CharClass[22], 5);
+  EXPECT_EQ(CharClass[3], 8);
+}
+
+class LowMemoryTest : public EditorTest {
+ protected:
+  LowMemoryTest() : EditorTest(64 * 1024) {}
+};
+
+TEST_F(LowMemoryTest, LinesFailWhileTheReserveIsStillFreeAndDialogsStillGetMemory) {
+  TextLine* first = make_lines({"start"});
+  TextLine* last = first;
+  int made = 0;
+  while (TextLine* fresh = line_split({last, 200})) {
+    last = fresh;
+    ++made;
+    ASSERT_LT(made, 10000);
+  }
+  EXPECT_EQ(last_error_number(), 35);
+  EXPECT_GT(made, 100);
+  EXPECT_GE(heap_top_space(), 7000u) << "about 8000 bytes stay free";
+  EXPECT_LE(heap_top_space(), 8000u + 64);
+  EXPECT_TRUE(memory_available(4000, 2000)) << "a dialog box's save area";
+  void* box = heap_alloc(4000);
+  EXPECT_NE(box, nullptr);
+  heap_release(box, 4000);
+}
+
+TEST_F(LowMemoryTest, AReleasedBlockLargerThanTheRequestAllowsItWhenTheTopIsUsed) {
+  MemoryReserve = 0;
+  std::vector<void*> blocks;
+  while (memory_available(100, 0)) blocks.push_back(heap_alloc(96));
+  EXPECT_FALSE(memory_available(40, 200000));
+  heap_release(blocks.back(), 96);
+  EXPECT_TRUE(memory_available(40, 200000)) << "one free block of 96 > 40";
+  EXPECT_FALSE(memory_available(96, 200000)) << "not larger than 96";
+  EXPECT_NE(heap_alloc(40), nullptr);
+}
+
+TEST_F(LowMemoryTest, LargeReleasedBlocksAreSplitWhenTheTopIsUsedUp) {
+  void* a = heap_alloc(5000);
+  void* b = heap_alloc(5000);
+  void* c = heap_alloc(5000);
+  ASSERT_NE(c, nullptr);
+  while (heap_alloc(64) != nullptr) {}
+  EXPECT_EQ(heap_alloc(3000), nullptr);
+  heap_release(b, 5000);
+  heap_release(a, 5000);
+  void* first = heap_alloc(3000);
+  void* rest = heap_alloc(1996);
+  void* second = heap_alloc(4000);
+  EXPECT_NE(first, nullptr);
+  EXPECT_NE(rest, nullptr) << "the tail of the split block";
+  EXPECT_NE(second, nullptr);
+  EXPECT_EQ(heap_alloc(3000), nullptr);
+  static_cast<uint8_t*>(first)[2999] = 1;
+  static_cast<uint8_t*>(rest)[1995] = 1;
+  static_cast<uint8_t*>(second)[3999] = 1;
+}
+
+TEST_F(LowMemoryTest, ReleasedMemoryIsReused) {
+  const uint64_t before = heap_top_space();
+  for (int i = 0; i < 1000; ++i) line_free(line_new(50));
+  EXPECT_GE(heap_top_space() + 200, before);
+  EXPECT_EQ(heap_in_use(), 0u);
+}
+
+}  // namespace
+}  // namespace editor::testing
