@@ -75,6 +75,7 @@ class TerminalConsole : public Console {
 
   void present(const VideoBuffer& video) override {
     last_ = &video;
+    if (suspended_) return;  // the terminal is the child's
     checkSignals();
     frame_.clear();
     frame_.swap(pendingBell_);
@@ -83,6 +84,7 @@ class TerminalConsole : public Console {
   }
 
   void poll(InputSink& sink) override {
+    if (suspended_) return;  // its input is the child's too
     if (checkSignals()) present(*last_);
     input_.clear();
     tty_.read(input_);
@@ -90,6 +92,11 @@ class TerminalConsole : public Console {
   }
 
   void wait(InputSink& sink, int ms, bool wantInput) override {
+    if (suspended_) {
+      const timespec pause{ms > 0 ? ms / 1000 : 0, ms > 0 ? (ms % 1000) * 1000000L : 0};
+      nanosleep(&pause, nullptr);
+      return;
+    }
     const uint64_t end = MonotonicMs() + static_cast<uint64_t>(ms > 0 ? ms : 0);
     for (;;) {
       const uint64_t now = MonotonicMs();
@@ -100,7 +107,8 @@ class TerminalConsole : public Console {
       const size_t before = sink.keys.size();
       tty_.waitInput(left);
       poll(sink);
-      if (wantInput && sink.keys.size() > before) break;
+      // A program waiting for input also wants to see the mouse move.
+      if (wantInput && (sink.keys.size() > before || mouseMoved_)) break;
     }
     poll(sink);
   }
@@ -117,9 +125,13 @@ class TerminalConsole : public Console {
 
   uint64_t ticksMs() override { return MonotonicMs(); }
 
-  void suspend() override { tty_.suspend(); }
+  void suspend() override {
+    suspended_ = true;
+    tty_.suspend();
+  }
 
   void resume() override {
+    suspended_ = false;
     tty_.resume();
     writer_.invalidate();
     resize();
@@ -151,7 +163,11 @@ class TerminalConsole : public Console {
     events_.clear();
     if (!input_.empty()) decoder_.feed(input_, now, events_);
     decoder_.flush(now, events_);
-    for (const InputEvent& e : events_) router_.deliver(e, sink, now);
+    mouseMoved_ = false;
+    for (const InputEvent& e : events_) {
+      router_.deliver(e, sink, now);
+      if (e.kind == InputEvent::Kind::Mouse) mouseMoved_ = true;
+    }
     router_.tick(sink, now);
     if (caps_.linuxConsole) {
       router_.setHeld(sink, LinuxShiftState(tty_.fd()));
@@ -167,6 +183,8 @@ class TerminalConsole : public Console {
   const VideoBuffer* last_ = nullptr;
   std::string frame_, pendingBell_, input_;
   std::vector<InputEvent> events_;
+  bool mouseMoved_ = false;  // the last poll brought a pointer change
+  bool suspended_ = false;
 };
 
 }  // namespace
