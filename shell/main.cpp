@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> parameters(argv + 1, argv + argc);
   platform::HandOff& handOff = platform::handoff::Attach(argc, argv);
   // The mapping is 1483 plain bytes laid out as the shell's block.
-  auto* block = handOff.launched ? reinterpret_cast<shell::HandOffBlock*>(handOff.block.data())
-                                 : nullptr;
+  auto* block =
+      handOff.launched ? reinterpret_cast<shell::HandOffBlock*>(handOff.block.data()) : nullptr;
   return platform::terminal::Run([&](platform::Machine&) {
     dos::ConfigureFromEnvironment();
     return shell::RunShell(parameters, block);

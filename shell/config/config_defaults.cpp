@@ -32,8 +32,7 @@ const uint8_t kMonochromeTable[kColourItems] = {
 };
 
 void ApplyColourDefaults(ConfigRecord& config) {
-  std::memcpy(config.colours, config.blackWhite ? kMonochromeTable : kColourTable,
-              kColourItems);
+  std::memcpy(config.colours, config.blackWhite ? kMonochromeTable : kColourTable, kColourItems);
 }
 
 void FillConfigDefaults(ConfigRecord& config, std::string_view startupDirectory) {

@@ -12,8 +12,7 @@
 
 namespace shell {
 
-static_assert(std::endian::native == std::endian::little,
-              "the shared records are little-endian");
+static_assert(std::endian::native == std::endian::little, "the shared records are little-endian");
 
 #pragma pack(push, 1)
 

@@ -101,7 +101,8 @@ void SaveConfiguration() {
   ShowStatus("Saving Configuration...");
   std::vector<uint8_t> data(sizeof(ConfigRecord));
   std::memcpy(data.data(), config, data.size());
-  if (dos::WriteNewFile(homeBase + ".cfg", data) != 0) ReportError("Cannot Save Configuration File");
+  if (dos::WriteNewFile(homeBase + ".cfg", data) != 0)
+    ReportError("Cannot Save Configuration File");
   ClearStatus();
 }
 

@@ -13,25 +13,34 @@ constexpr int kCombination[13][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 0}, {3, 3}, {3,
 
 void Record(Displays& d, int adapter, int display, int memoryKb = 0) {
   DisplaySystem s{adapter, display, memoryKb};
-  if (d.primary.adapter == 0) d.primary = s;
-  else d.secondary = s;
+  if (d.primary.adapter == 0)
+    d.primary = s;
+  else
+    d.secondary = s;
 }
 
 std::string AdapterName(const DisplaySystem& s) {
   switch (s.adapter) {
-    case 1: return "MDA";
-    case 2: return "CGA";
-    case 3: return "EGA w/" + std::to_string(s.memoryKb) + "K";
-    case 4: return "MCGA";
-    case 5: return "VGA";
-    case 128: return "Hercules";
-    default: return "None";
+    case 1:
+      return "MDA";
+    case 2:
+      return "CGA";
+    case 3:
+      return "EGA w/" + std::to_string(s.memoryKb) + "K";
+    case 4:
+      return "MCGA";
+    case 5:
+      return "VGA";
+    case 128:
+      return "Hercules";
+    default:
+      return "None";
   }
 }
 
 const char* DisplayName(int display) {
-  static const char* const names[] = {"None",           "MDA Monochrome",  "CGA Color",
-                                      "EGA Color",      "PS/2 Monochrome", "PS/2 Color"};
+  static const char* const names[] = {"None",      "MDA Monochrome",  "CGA Color",
+                                      "EGA Color", "PS/2 Monochrome", "PS/2 Color"};
   return (display >= 0 && display <= 5) ? names[display] : "None";
 }
 
@@ -42,11 +51,21 @@ Displays IdentifyDisplays() {
   const platform::VideoState& v = platform::machine().videoState;
   int active = 0;
   switch (v.adapter) {
-    case platform::Adapter::Mda: active = 1; break;
-    case platform::Adapter::Cga: active = 2; break;
-    case platform::Adapter::Ega: active = 4; break;
-    case platform::Adapter::Mcga: active = 12; break;
-    case platform::Adapter::Vga: active = 8; break;
+    case platform::Adapter::Mda:
+      active = 1;
+      break;
+    case platform::Adapter::Cga:
+      active = 2;
+      break;
+    case platform::Adapter::Ega:
+      active = 4;
+      break;
+    case platform::Adapter::Mcga:
+      active = 12;
+      break;
+    case platform::Adapter::Vga:
+      active = 8;
+      break;
   }
   if (active == 4) {
     Record(d, 3, 3, ((v.egaInfo >> 5 & 3) + 1) * 64);

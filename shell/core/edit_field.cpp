@@ -16,17 +16,28 @@ namespace {
 // Extended keys the engine understands, as the control codes they act as.
 uint8_t Translate(uint8_t code) {
   switch (code) {
-    case key::kCtrlLeft: return 1;
-    case key::kRight: return 4;
-    case key::kCtrlRight: return 6;
-    case key::kDel: return 7;
-    case key::kHome: return 2;
-    case key::kEnd: return 5;
-    case key::kLeft: return 19;
-    case key::kIns: return 22;
-    case key::kCtrlHome: return 24;
-    case key::kCtrlEnd: return 25;
-    default: return 0;
+    case key::kCtrlLeft:
+      return 1;
+    case key::kRight:
+      return 4;
+    case key::kCtrlRight:
+      return 6;
+    case key::kDel:
+      return 7;
+    case key::kHome:
+      return 2;
+    case key::kEnd:
+      return 5;
+    case key::kLeft:
+      return 19;
+    case key::kIns:
+      return 22;
+    case key::kCtrlHome:
+      return 24;
+    case key::kCtrlEnd:
+      return 25;
+    default:
+      return 0;
   }
 }
 
@@ -37,8 +48,8 @@ struct Field {
 
 void Draw(const Field& f, const std::string& text, size_t cursor) {
   platform::VideoBuffer& v = platform::video();
-  const uint8_t base = f.style.viewerPrompt ? ColourOf(Colour::ViewPromptLine)
-                                            : platform::text().attr();
+  const uint8_t base =
+      f.style.viewerPrompt ? ColourOf(Colour::ViewPromptLine) : platform::text().attr();
   for (int i = 0; i < f.width; ++i) {
     platform::Cell cell{' ', base};
     if (static_cast<size_t>(i) < text.size()) {
@@ -55,8 +66,10 @@ void Draw(const Field& f, const std::string& text, size_t cursor) {
 
 void Insert(std::string& text, size_t& cursor, char c, size_t maxLength) {
   if (text.size() < maxLength) {
-    if (insertMode || cursor >= text.size()) text.insert(cursor, 1, c);
-    else text[cursor] = c;
+    if (insertMode || cursor >= text.size())
+      text.insert(cursor, 1, c);
+    else
+      text[cursor] = c;
     ++cursor;
   } else if (!insertMode && cursor < text.size()) {
     text[cursor] = c;  // full: overwrite in place, the cursor stays
@@ -79,8 +92,7 @@ bool EditText(std::string& text, int x, int y, int width, int maxLength, EditSty
     if (escapeFlag) return false;
     uint8_t k = GetKey(true);
     if (k == 0) {
-      if (treeBrowse && hooks.treeBrowseKey != nullptr &&
-          hooks.treeBrowseKey(extendedCode, text)) {
+      if (treeBrowse && hooks.treeBrowseKey != nullptr && hooks.treeBrowseKey(extendedCode, text)) {
         if (text.size() > maxLen) text.resize(maxLen);
         cursor = text.size();
         first = false;
@@ -105,25 +117,38 @@ bool EditText(std::string& text, int x, int y, int width, int maxLength, EditSty
         while (cursor > 0 && text[cursor - 1] == ' ') --cursor;
         while (cursor > 0 && text[cursor - 1] != ' ') --cursor;
         break;
-      case 2: cursor = 0; break;
-      case 4: if (cursor < text.size()) ++cursor; break;
-      case 5: cursor = text.size(); break;
+      case 2:
+        cursor = 0;
+        break;
+      case 4:
+        if (cursor < text.size()) ++cursor;
+        break;
+      case 5:
+        cursor = text.size();
+        break;
       case 6:  // word right
         while (cursor < text.size() && text[cursor] != ' ') ++cursor;
         while (cursor < text.size() && text[cursor] == ' ') ++cursor;
         break;
-      case 7: if (cursor < text.size()) text.erase(cursor, 1); break;
+      case 7:
+        if (cursor < text.size()) text.erase(cursor, 1);
+        break;
       case 8:
       case 127:
         if (cursor > 0) text.erase(--cursor, 1);
         break;
-      case 13: return true;
-      case 16: literal = true; break;
+      case 13:
+        return true;
+      case 16:
+        literal = true;
+        break;
       case 18:
         text = original;
         cursor = text.size();
         break;
-      case 19: if (cursor > 0) --cursor; break;
+      case 19:
+        if (cursor > 0) --cursor;
+        break;
       case 22:
         insertMode = !insertMode;
         platform::SetInsertFlag(insertMode);
@@ -132,7 +157,9 @@ bool EditText(std::string& text, int x, int y, int width, int maxLength, EditSty
         text.clear();
         cursor = 0;
         break;
-      case 25: text.erase(cursor); break;
+      case 25:
+        text.erase(cursor);
+        break;
       case 27:
         text.clear();
         escapeFlag = true;

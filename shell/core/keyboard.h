@@ -8,10 +8,9 @@ namespace shell {
 
 // Extended codes the shell reacts to (0 then the code).
 namespace key {
-constexpr uint8_t kShiftTab = 15, kAltW = 17, kAltF = 33, kAltK = 37, kAltC = 46,
-                  kAltV = 47, kF1 = 59, kHome = 71, kUp = 72, kPgUp = 73,
-                  kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81,
-                  kIns = 82, kDel = 83, kCtrlLeft = 115, kCtrlRight = 116,
+constexpr uint8_t kShiftTab = 15, kAltW = 17, kAltF = 33, kAltK = 37, kAltC = 46, kAltV = 47,
+                  kF1 = 59, kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
+                  kDown = 80, kPgDn = 81, kIns = 82, kDel = 83, kCtrlLeft = 115, kCtrlRight = 116,
                   kCtrlEnd = 117, kCtrlHome = 119, kPick = 150;
 }
 

@@ -9,13 +9,13 @@ struct Layout {
   bool statusShown = true;
   bool keyStatusShown = true;  // key boxes drawn (needs the status windows)
   bool narrow = true;
-  int statusLeft = 53;     // W - 27
+  int statusLeft = 53;  // W - 27
   int statusBottom = 18;
   bool attributesPanel = false;
   bool statisticsPanel = false;
   int attributesFirstRow = 16;
   int statisticsFirstRow = 15;
-  int promptTop = 22;      // R - 3
+  int promptTop = 22;  // R - 3
   // File window geometry.
   int winLeft = 1, winTop = 2, winRight = 46, winBottom = 22;
   int pageRows = 18;

@@ -2,6 +2,7 @@
 
 #include "platform/machine.h"
 #include "shell/core/commands.h"
+#include "shell/core/dos_access.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/prompt.h"
 #include "shell/core/shell_state.h"
@@ -16,26 +17,46 @@ using CommandRoutine = void (*)(bool, bool);
 
 CommandRoutine MainCommand(uint8_t letter) {
   switch (letter) {
-    case 'A': return Attributes;
-    case 'C': return Copy;
-    case 'D': return Drive;
-    case 'E': return Erase;
-    case 'F': return Files;
-    case 'H': return Help;
-    case 'L': return Locate;
-    case 'M': return Move;
-    case 'N': return Name;
-    case 'O': return Options;
-    case 'P': return Print;
-    case 'Q': return Quit;
-    case 'R': return Run;
-    case 'S': return Sort;
-    case 'T': return Tree;
-    case 'U': return Utilities;
-    case 'V': return View;
-    case 'W': return Words;
-    case 'X': return Execute;
-    default: return nullptr;
+    case 'A':
+      return Attributes;
+    case 'C':
+      return Copy;
+    case 'D':
+      return Drive;
+    case 'E':
+      return Erase;
+    case 'F':
+      return Files;
+    case 'H':
+      return Help;
+    case 'L':
+      return Locate;
+    case 'M':
+      return Move;
+    case 'N':
+      return Name;
+    case 'O':
+      return Options;
+    case 'P':
+      return Print;
+    case 'Q':
+      return Quit;
+    case 'R':
+      return Run;
+    case 'S':
+      return Sort;
+    case 'T':
+      return Tree;
+    case 'U':
+      return Utilities;
+    case 'V':
+      return View;
+    case 'W':
+      return Words;
+    case 'X':
+      return Execute;
+    default:
+      return nullptr;
   }
 }
 
@@ -56,7 +77,10 @@ void DispatchMain(bool execute, bool normal, uint8_t letter) {
   const int rows = platform::video().rows();
   menuRegion = Region{1, rows - 3, 80, rows};
   if (CommandRoutine command = MainCommand(letter)) {
+    const char drive = dos::CurrentDrive();
     command(execute, normal);
+    if (letter == 'D' && execute && hooks.driveChanged != nullptr && dos::CurrentDrive() != drive)
+      hooks.driveChanged(drive);
   } else {
     DispatchMain(false, false, CurrentLetter());
     redrawMenu = false;

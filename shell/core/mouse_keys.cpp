@@ -23,8 +23,7 @@ bool ButtonDown(uint8_t mask) {
 }
 
 void WaitForRelease(uint8_t mask) {
-  for (int waited = 0; ButtonDown(mask) && waited < kHoldLimitMs; waited += 10)
-    platform::Delay(10);
+  for (int waited = 0; ButtonDown(mask) && waited < kHoldLimitMs; waited += 10) platform::Delay(10);
 }
 
 uint8_t Extended(uint8_t code) {

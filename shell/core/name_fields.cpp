@@ -49,8 +49,10 @@ std::vector<NameError> FileNameErrors(const std::string& name, bool allowWild) {
   if (p > 0 && p + 3 < n) Add(errors, kThreeAfter, p + 4);
   for (int i = 0; i < n; ++i) {
     const auto c = static_cast<unsigned char>(name[static_cast<size_t>(i)]);
-    if ((c == '*' || c == '?') && !allowWild) Add(errors, kWild, i + 1);
-    else if (Illegal(c)) Add(errors, kIllegal, i + 1);
+    if ((c == '*' || c == '?') && !allowWild)
+      Add(errors, kWild, i + 1);
+    else if (Illegal(c))
+      Add(errors, kIllegal, i + 1);
   }
   return errors;
 }
@@ -71,8 +73,10 @@ std::vector<NameError> PathNameErrors(const std::string& path, bool noDrive) {
     }
     ++k;
     if (c == '.' && !afterPeriod) {
-      if (k == 1) Add(errors, kCharBefore, pos);
-      else if (k > 9) Add(errors, kEightBefore, pos);
+      if (k == 1)
+        Add(errors, kCharBefore, pos);
+      else if (k > 9)
+        Add(errors, kEightBefore, pos);
       afterPeriod = true;
       continue;
     }
@@ -84,8 +88,10 @@ std::vector<NameError> PathNameErrors(const std::string& path, bool noDrive) {
       const size_t next = path.find_first_of("\\.", static_cast<size_t>(i));
       if (next == std::string::npos || path[next] == '\\') Add(errors, kEightBefore, pos);
     }
-    if (c == '*' || c == '?') Add(errors, kWild, pos);
-    else if (Illegal(c) && !(c == ':' && pos == 2 && !noDrive)) Add(errors, kIllegal, pos);
+    if (c == '*' || c == '?')
+      Add(errors, kWild, pos);
+    else if (Illegal(c) && !(c == ':' && pos == 2 && !noDrive))
+      Add(errors, kIllegal, pos);
   }
   return errors;
 }
@@ -124,8 +130,8 @@ bool EditFileName(std::string& text, int x, int y, int width, bool allowWild) {
 
 bool EditPathName(std::string& text, int x, int y, int width, bool noDrive) {
   treeBrowse = true;
-  const bool ok = EditName(text, x, y, width,
-                           [&](const std::string& s) { return PathNameErrors(s, noDrive); });
+  const bool ok =
+      EditName(text, x, y, width, [&](const std::string& s) { return PathNameErrors(s, noDrive); });
   treeBrowse = false;
   if (hooks.treeBrowseEnd != nullptr) hooks.treeBrowseEnd();
   return ok;

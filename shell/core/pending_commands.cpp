@@ -7,14 +7,14 @@
 namespace shell {
 
 void Attributes(bool execute, bool normal) {
-  MenuItem("Attributes", "Change Attributes of the File such as Read Only, Archive, Hidden",
-           normal, 11, 2);
+  MenuItem("Attributes", "Change Attributes of the File such as Read Only, Archive, Hidden", normal,
+           11, 2);
   (void)execute;
 }
 
 void Copy(bool execute, bool normal) {
-  MenuItem("Copy", "Make a Copy of One or More files To a Different Drive and/or Directory",
-           normal, 22, 2);
+  MenuItem("Copy", "Make a Copy of One or More files To a Different Drive and/or Directory", normal,
+           22, 2);
   (void)execute;
 }
 
@@ -24,8 +24,7 @@ void Drive(bool execute, bool normal) {
 }
 
 void Erase(bool execute, bool normal) {
-  MenuItem("Erase", "Erase One or More Files - or - Subdirectories on this Drive", normal, 33,
-           2);
+  MenuItem("Erase", "Erase One or More Files - or - Subdirectories on this Drive", normal, 33, 2);
   (void)execute;
 }
 
@@ -36,8 +35,7 @@ void Locate(bool execute, bool normal) {
 }
 
 void Move(bool execute, bool normal) {
-  MenuItem("Move",
-           "Moves One or More Files From this Drive & Directory Erasing them From Here",
+  MenuItem("Move", "Moves One or More Files From this Drive & Directory Erasing them From Here",
            normal, 57, 2);
   (void)execute;
 }
@@ -48,52 +46,48 @@ void Name(bool execute, bool normal) {
 }
 
 void Options(bool execute, bool normal) {
-  MenuItem("Options", "Set Screen Colors, File Window Type and Save ZAPT! Configuration",
-           normal, 11, 3);
+  MenuItem("Options", "Set Screen Colors, File Window Type and Save ZAPT! Configuration", normal,
+           11, 3);
   (void)execute;
 }
 
 void Print(bool execute, bool normal) {
-  MenuItem("Print", "Display a File on the Screen or Printer -or- Print a Directory List",
-           normal, 19, 3);
+  MenuItem("Print", "Display a File on the Screen or Printer -or- Print a Directory List", normal,
+           19, 3);
   (void)execute;
 }
 
 void Run(bool execute, bool normal) {
-  MenuItem("Run", "Access the DOS Command Line to Run a Program or DOS Command", normal, 30,
-           3);
+  MenuItem("Run", "Access the DOS Command Line to Run a Program or DOS Command", normal, 30, 3);
   (void)execute;
 }
 
 void Tree(bool execute, bool normal) {
-  MenuItem("Tree",
-           "Display Directorys and Subdirectorys Graphically and Rapidly Access Them",
+  MenuItem("Tree", "Display Directorys and Subdirectorys Graphically and Rapidly Access Them",
            normal, 39, 3);
   (void)execute;
 }
 
 void Utilities(bool execute, bool normal) {
-  MenuItem("Utilities",
-           "Attribute Compare Date Equipment Format Makedirectory Switch Time eXecute", normal,
-           44, 3);
+  MenuItem("Utilities", "Attribute Compare Date Equipment Format Makedirectory Switch Time eXecute",
+           normal, 44, 3);
   (void)execute;
 }
 
 void View(bool execute, bool normal) {
-  MenuItem("View", "View Up to 4 Text Files Simultaneously By Leisurely Paging Up or Down",
-           normal, 54, 3);
+  MenuItem("View", "View Up to 4 Text Files Simultaneously By Leisurely Paging Up or Down", normal,
+           54, 3);
   (void)execute;
 }
 
 void Words(bool execute, bool normal) {
-  MenuItem("Words", "Edit the File to Which You are Pointing with the ZAPT! Editor", normal,
-           59, 3);
+  MenuItem("Words", "Edit the File to Which You are Pointing with the ZAPT! Editor", normal, 59, 3);
   (void)execute;
 }
 
 void Execute(bool execute, bool normal) {
-  MenuItem("eXecute", "Run the Program or Switch to the Directory that is Selected Above",
-           normal, 65, 3);
+  MenuItem("eXecute", "Run the Program or Switch to the Directory that is Selected Above", normal,
+           65, 3);
   (void)execute;
 }
 

@@ -104,14 +104,16 @@ void OpenBox(int x1, int y1, int x2, int y2, uint8_t colour, std::string_view ti
   }
   SavedLevel& s = levels[boxDepth++];
   SaveScreen(s.screen);
-  s = SavedLevel{std::move(s.screen), t.left(), t.top(), t.right(), t.bottom(), t.attr(),
-                 t.whereX(), t.whereY(), v.cursorRow(), v.cursorCol()};
+  s = SavedLevel{std::move(s.screen), t.left(),   t.top(),       t.right(),    t.bottom(), t.attr(),
+                 t.whereX(),          t.whereY(), v.cursorRow(), v.cursorCol()};
   t.fullScreen();
   for (int r = y1; r <= y2; ++r)
     for (int c = x1; c <= x2; ++c) {
       uint8_t ch = ' ';
-      if (r == y1 || r == y2) ch = '\xC4';
-      else if (c == x1 || c == x2) ch = '\xB3';
+      if (r == y1 || r == y2)
+        ch = '\xC4';
+      else if (c == x1 || c == x2)
+        ch = '\xB3';
       if (r == y1 && c == x1) ch = '\xDA';
       if (r == y1 && c == x2) ch = '\xBF';
       if (r == y2 && c == x1) ch = '\xC0';

@@ -12,8 +12,7 @@ namespace shell {
 void WriteCells(std::string_view text, int row, int column, uint8_t attr) {
   platform::VideoBuffer& v = platform::video();
   for (size_t i = 0; i < text.size(); ++i)
-    v.put(row, column + static_cast<int>(i),
-          platform::Cell{static_cast<uint8_t>(text[i]), attr});
+    v.put(row, column + static_cast<int>(i), platform::Cell{static_cast<uint8_t>(text[i]), attr});
 }
 
 void FillAttribute(int count, int row, int column, uint8_t attr) {

@@ -58,9 +58,7 @@ extern uint16_t startupCursorType;
 extern bool egaOrVga;
 
 // The colour of a named item in the record.
-inline uint8_t ColourOf(Colour item) {
-  return config->colours[static_cast<int>(item) - 1];
-}
+inline uint8_t ColourOf(Colour item) { return config->colours[static_cast<int>(item) - 1]; }
 
 // Hooks the modules of later parts fill in; each is optional and the shell
 // works without it (the file window then stays empty).
@@ -71,14 +69,18 @@ struct DirectoryFigures {
   int64_t bytesUsed = 0;
 };
 struct ShellHooks {
-  void (*readDirectory)() = nullptr;        // read, sort, show from the top
-  void (*showFromTop)() = nullptr;          // list again after a rebuild
+  void (*readDirectory)() = nullptr;                 // read, sort, show from the top
+  void (*showFromTop)() = nullptr;                   // list again after a rebuild
   uint8_t (*fileWindowKey)(uint8_t code) = nullptr;  // cursor keys and picks
   DirectoryFigures (*directoryFigures)() = nullptr;  // for the totals
-  void (*showHelp)() = nullptr;             // F1
-  void (*changeDirectoryPrompt)() = nullptr;  // Alt-C
-  void (*refreshDrive)() = nullptr;         // Alt-F
+  void (*showHelp)() = nullptr;                      // F1
+  void (*changeDirectoryPrompt)() = nullptr;         // Alt-C
+  void (*refreshDrive)() = nullptr;                  // Alt-F
   void (*cleanUpTreeFiles)(bool keepAll) = nullptr;  // on exit
+  void (*installCriticalErrorHandler)() = nullptr;   // before the configuration
+  void (*loadTreesAtStartUp)() = nullptr;            // trees of marked drives
+  void (*saveModifiedTree)() = nullptr;              // each turn of the main loop
+  void (*driveChanged)(char oldDrive) = nullptr;     // after the Drive command
   // Up, PgUp, Down, PgDn and picks in a path field: true when the tree took
   // the key and replaced the text; treeBrowseEnd closes its box.
   bool (*treeBrowseKey)(uint8_t code, std::string& text) = nullptr;

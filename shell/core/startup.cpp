@@ -30,6 +30,7 @@ void StartUp(const std::vector<std::string>& parameters, HandOffBlock* block) {
   insertMode = true;
   validDrives = dos::ValidDrives();
   InstallDirectoryModule();
+  if (hooks.installCriticalErrorHandler != nullptr) hooks.installCriticalErrorHandler();
 
   // The block is used only when the launcher gave all four parameters and
   // the platform could map what they name.
@@ -42,7 +43,8 @@ void StartUp(const std::vector<std::string>& parameters, HandOffBlock* block) {
     startupDirectory = parameters[3].substr(0, 70);
   } else {
     std::string dir;
-    startupDirectory = dos::CurrentDirectory(dir) ? dir : std::string(1, dos::CurrentDrive()) + ":\\";
+    startupDirectory =
+        dos::CurrentDirectory(dir) ? dir : std::string(1, dos::CurrentDrive()) + ":\\";
   }
   if (startupDirectory.size() < 3 || startupDirectory.substr(2) != "\\") startupDirectory += "\\";
 
@@ -54,6 +56,7 @@ void StartUp(const std::vector<std::string>& parameters, HandOffBlock* block) {
   dos::Version(dosMajor, dosMinor);
   if (config->signOn != 0 && (firstStart || !launched)) ShowSignOn();
   DrawMainScreen();
+  if (hooks.loadTreesAtStartUp != nullptr) hooks.loadTreesAtStartUp();
   commandKey = 0;
   menuLevel = 1;
 
@@ -76,8 +79,10 @@ void DrawMainScreen() {
   DrawStatusWindows();
   ShowPathLine();
   ShowVolumeLabel();
-  if (hooks.readDirectory != nullptr) hooks.readDirectory();
-  else UpdateTotals();
+  if (hooks.readDirectory != nullptr)
+    hooks.readDirectory();
+  else
+    UpdateTotals();
   listTop = 2;
   listBottom = layout.R - 4;
   DrawMenu();
@@ -119,27 +124,28 @@ void HandleExtendedKey() {
 }
 
 void MainLoopStep() {
-    helpTopic = 10;
-    criticalErrorsInBox = true;
-    tagMode = false;
-    commandKey = GetKey(true);
-    if (commandKey != 0) {
-      SetPromptWindow();
-      if (commandKey == ' ' || commandKey == '\t') {
-        NextItem();
-      } else if (commandKey == kEnter) {
-        Dispatch(true, false, static_cast<uint8_t>(menuLetters[static_cast<size_t>(menuCursor - 1)]));
-      } else {
-        Dispatch(false, true, static_cast<uint8_t>(menuLetters[static_cast<size_t>(menuCursor - 1)]));
-        Dispatch(true, false, commandKey);
-      }
+  helpTopic = 10;
+  criticalErrorsInBox = true;
+  tagMode = false;
+  if (hooks.saveModifiedTree != nullptr) hooks.saveModifiedTree();
+  commandKey = GetKey(true);
+  if (commandKey != 0) {
+    SetPromptWindow();
+    if (commandKey == ' ' || commandKey == '\t') {
+      NextItem();
+    } else if (commandKey == kEnter) {
+      Dispatch(true, false, static_cast<uint8_t>(menuLetters[static_cast<size_t>(menuCursor - 1)]));
     } else {
-      HandleExtendedKey();
+      Dispatch(false, true, static_cast<uint8_t>(menuLetters[static_cast<size_t>(menuCursor - 1)]));
+      Dispatch(true, false, commandKey);
     }
-    if (redrawMenu) {
-      RedrawMenu();
-      redrawMenu = false;
-    }
+  } else {
+    HandleExtendedKey();
+  }
+  if (redrawMenu) {
+    RedrawMenu();
+    redrawMenu = false;
+  }
 }
 
 void MainLoop() {

@@ -75,14 +75,17 @@ std::string GroupNumber(uint64_t n) {
 }
 
 std::string DateText(const platform::DateTime& t) {
-  static const char* const months[] = {"January", "February", "March",     "April",
-                                       "May",     "June",     "July",      "August",
-                                       "September", "October", "November", "December"};
+  static const char* const months[] = {"January",   "February", "March",    "April",
+                                       "May",       "June",     "July",     "August",
+                                       "September", "October",  "November", "December"};
   const int d = t.day;
   const char* suffix = "th";
-  if (d == 1 || d == 21 || d == 31) suffix = "st";
-  else if (d == 2 || d == 22) suffix = "nd";
-  else if (d == 3 || d == 23) suffix = "rd";
+  if (d == 1 || d == 21 || d == 31)
+    suffix = "st";
+  else if (d == 2 || d == 22)
+    suffix = "nd";
+  else if (d == 3 || d == 23)
+    suffix = "rd";
   const int m = (t.month >= 1 && t.month <= 12) ? t.month - 1 : 0;
   return std::to_string(d) + suffix + " of " + months[m] + " " + std::to_string(t.year);
 }
@@ -90,8 +93,10 @@ std::string DateText(const platform::DateTime& t) {
 std::string ClockText(const platform::DateTime& t) {
   int h = t.hour;
   const char* suffix = " am";
-  if (h == 0) h = 12;
-  else if (h == 12) suffix = " pm";
+  if (h == 0)
+    h = 12;
+  else if (h == 12)
+    suffix = " pm";
   else if (h > 12) {
     h -= 12;
     suffix = " pm";
@@ -116,9 +121,10 @@ void DrawFileFrame() {
       WriteCells("\xCF" + std::string(14, kDoubleH), bottomRow, c, a);
     }
   } else {
-    WriteCells("\xD1\xCD\xCD Filename \xCD\xCD\xD1\xCD\xCD Size \xCD\xD1\xCD\xCD\xCD Date "
-               "\xCD\xCD\xCD\xD1\xCD\xCD Time \xCD\xCD\xF0",
-               2, 1, a);
+    WriteCells(
+        "\xD1\xCD\xCD Filename \xCD\xCD\xD1\xCD\xCD Size \xCD\xD1\xCD\xCD\xCD Date "
+        "\xCD\xCD\xCD\xD1\xCD\xCD Time \xCD\xCD\xF0",
+        2, 1, a);
     for (int r = 3; r <= l.R - 5; ++r)
       for (int c : {1, 16, 26, 39}) WriteCells("\xB3", r, c, a);
     WriteCells("\xCF" + std::string(14, kDoubleH) + "\xCF" + std::string(9, kDoubleH) + "\xCF" +
@@ -153,7 +159,8 @@ void DrawStatusWindows() {
   }
   line(TitleLine('\xC3', kSingleH, "", '\xB4'));
   for (int i = 0; i < 2; ++i) line(BlankLine());
-  line(std::string("\xD4\xCD ZAPT! 4.33 \xCD <F1> Help \xCD") + (l.keyStatusShown ? '\x19' : '\x18'));
+  line(std::string("\xD4\xCD ZAPT! 4.33 \xCD <F1> Help \xCD") +
+       (l.keyStatusShown ? '\x19' : '\x18'));
 
   if (l.attributesPanel) {
     int r = l.attributesFirstRow;
@@ -232,8 +239,7 @@ void UpdateTotals() {
   const std::string date = DateText(platform::Now());
   const int dateRow = l.statusBottom - 3;
   Put(dateRow, l.W - 26, std::string(26, ' '), Colour::StatusCharacters);
-  Put(dateRow, l.W - 26 + (26 - static_cast<int>(date.size())) / 2, date,
-      Colour::StatusCharacters);
+  Put(dateRow, l.W - 26 + (26 - static_cast<int>(date.size())) / 2, date, Colour::StatusCharacters);
   UpdateClock();
 }
 

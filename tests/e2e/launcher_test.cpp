@@ -242,6 +242,17 @@ TEST_F(LauncherE2e, ShouldLetCtrlCStopTheCommandButNotTheLauncher) {
   EXPECT_TRUE(s->modes().c_lflag & ICANON);
 }
 
+TEST_F(LauncherE2e, ShouldPutTheTerminalBackWhenEndedWhileWaitingForAKey) {
+  auto s = start({"cmd /C true", ""});
+  ASSERT_TRUE(s->waitForText(kReturnPrompt)) << s->screen().dump();
+  s->settle(100);
+  s->signal(SIGTERM);
+  EXPECT_EQ(ExitCode(s->waitExit()), 128 + SIGTERM);
+  const termios t = s->modes();
+  EXPECT_TRUE(t.c_lflag & ICANON);
+  EXPECT_TRUE(t.c_lflag & ECHO);
+}
+
 TEST_F(LauncherE2e, ShouldStartTheEditorThroughZawExeWithoutAPause) {
   // The shell's default editor path: start-up directory + ZAW.EXE.
   auto s = start({"prog " + Dos(dir_ + "/home") + "\\ZAW.EXE\ttail untitled", ""});

@@ -73,10 +73,10 @@ TEST(ZaptEndToEnd, ShouldSignOnShowTheMainScreenAndQuitOnlyOnYes) {
 
 TEST(ZaptEndToEnd, ShouldDoTheSameThroughTheLauncher) {
   TempDir drive;
-  e2e::Session s({.argv = {e2e::BuildPath("zapt!")},
-                  .env = {{"ZAPT_DRIVES", "C=" + drive.path.string()},
-                          {"ZAPT_HOME", drive.path.string()}},
-                  .cwd = drive.path.string()});
+  e2e::Session s(
+      {.argv = {e2e::BuildPath("zapt!")},
+       .env = {{"ZAPT_DRIVES", "C=" + drive.path.string()}, {"ZAPT_HOME", drive.path.string()}},
+       .cwd = drive.path.string()});
   ASSERT_TRUE(s.waitForText("Version 4.33")) << s.screen().dump();
   s.type(" ");
   ExpectMainScreen(s);

@@ -1,9 +1,10 @@
+#include "shell/config/configuration.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "shell/config/configuration.h"
 #include "shell/core/layout.h"
 #include "shell/core/prompt.h"
 #include "shell/core/startup.h"
@@ -25,15 +26,15 @@ std::vector<uint8_t> ExpectedDefaults(const std::string& editorPath) {
   b[40] = 1;  // narrow
   b[42] = 'N';
   b[43] = 1;
-  b[44] = 3;     // print block: reserved word
-  b[48] = 66;    // page length
-  b[50] = 62;    // body lines
-  b[52] = 80;    // characters per line
-  b[54] = 1;     // line numbers
-  b[55] = 1;     // formatted
-  b[57] = 1;     // tabs on
-  b[58] = 8;     // tab size
-  b[104] = 4;    // printer port
+  b[44] = 3;   // print block: reserved word
+  b[48] = 66;  // page length
+  b[50] = 62;  // body lines
+  b[52] = 80;  // characters per line
+  b[54] = 1;   // line numbers
+  b[55] = 1;   // formatted
+  b[57] = 1;   // tabs on
+  b[58] = 8;   // tab size
+  b[104] = 4;  // printer port
   std::memcpy(&b[105], "LPT1", 4);
   b[113] = 255;  // Ctrl-Break left alone
   b[114] = 255;  // verify left alone
@@ -79,7 +80,7 @@ TEST(Configuration, ShouldShowTheSignOnScreenOnAFreshStart) {
   EXPECT_NE(seen.find("Version 4.33"), std::string::npos);
   EXPECT_NE(seen.find("Press Any Key to Continue..."), std::string::npos);
   EXPECT_EQ(seen.substr(12, 9), std::string(9, '\xDB'));  // the Z's top bar
-  EXPECT_EQ(rig.m.text(23, 2, 8), "Select:");  // then the main screen
+  EXPECT_EQ(rig.m.text(23, 2, 8), "Select:");             // then the main screen
 }
 
 TEST(Configuration, ShouldReadBackWhatItSavedWithTheLoadedMarkSet) {
@@ -171,8 +172,8 @@ TEST(Configuration, ShouldRunOnItsOwnRecordsWithOtherParameterCounts) {
 }
 
 TEST(Configuration, ShouldMakeHomeBaseFromTheStartUpDirectory) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"C:\\", "C:\\ZAPT!"}, {"C:\\TOOLS", "C:\\TOOLS\\ZAPT!"}};
+  const std::pair<const char*, const char*> cases[] = {{"C:\\", "C:\\ZAPT!"},
+                                                       {"C:\\TOOLS", "C:\\TOOLS\\ZAPT!"}};
   for (const auto& [dir, base] : cases) {
     ShellRig rig;
     WriteQuietConfig(rig.drive);

@@ -77,7 +77,9 @@ TEST_P(LayoutCombination, ShouldPlaceEveryArea) {
   const LayoutCase c = GetParam();
   ShellRig rig(25);
   WriteQuietConfig(rig.drive, c.status, c.keys, c.narrow,
-                   c.rows == 25 ? '2' : c.rows == 43 ? '4' : '5');
+                   c.rows == 25   ? '2'
+                   : c.rows == 43 ? '4'
+                                  : '5');
   rig.start();
   const Layout& l = layout;
   ASSERT_EQ(l.R, c.rows);
@@ -121,23 +123,21 @@ TEST_P(LayoutCombination, ShouldPlaceEveryArea) {
   EXPECT_EQ(rig.m.text(R - 1, 65, 71), "eXecute");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllCombinations, LayoutCombination,
-    ::testing::Values(
-        LayoutCase{25, 1, 1, 1, 18, false, false, 46, 18},
-        LayoutCase{25, 1, 0, 1, 22, false, true, 46, 18},
-        LayoutCase{25, 0, 1, 1, 18, false, false, 76, 18},
-        LayoutCase{25, 0, 0, 1, 18, false, false, 76, 18},
-        LayoutCase{25, 1, 1, 0, 18, false, false, 50, 18},
-        LayoutCase{25, 0, 0, 0, 18, false, false, 50, 18},
-        LayoutCase{43, 1, 1, 1, 32, true, true, 46, 36},
-        LayoutCase{43, 1, 0, 1, 32, true, true, 46, 36},
-        LayoutCase{43, 0, 1, 1, 18, false, false, 76, 36},
-        LayoutCase{43, 1, 1, 0, 32, true, true, 50, 36},
-        LayoutCase{50, 1, 1, 1, 32, true, true, 46, 43},
-        LayoutCase{50, 1, 0, 0, 32, true, true, 50, 43},
-        LayoutCase{50, 0, 1, 1, 18, false, false, 76, 43},
-        LayoutCase{50, 0, 0, 0, 18, false, false, 50, 43}));
+INSTANTIATE_TEST_SUITE_P(AllCombinations, LayoutCombination,
+                         ::testing::Values(LayoutCase{25, 1, 1, 1, 18, false, false, 46, 18},
+                                           LayoutCase{25, 1, 0, 1, 22, false, true, 46, 18},
+                                           LayoutCase{25, 0, 1, 1, 18, false, false, 76, 18},
+                                           LayoutCase{25, 0, 0, 1, 18, false, false, 76, 18},
+                                           LayoutCase{25, 1, 1, 0, 18, false, false, 50, 18},
+                                           LayoutCase{25, 0, 0, 0, 18, false, false, 50, 18},
+                                           LayoutCase{43, 1, 1, 1, 32, true, true, 46, 36},
+                                           LayoutCase{43, 1, 0, 1, 32, true, true, 46, 36},
+                                           LayoutCase{43, 0, 1, 1, 18, false, false, 76, 36},
+                                           LayoutCase{43, 1, 1, 0, 32, true, true, 50, 36},
+                                           LayoutCase{50, 1, 1, 1, 32, true, true, 46, 43},
+                                           LayoutCase{50, 1, 0, 0, 32, true, true, 50, 43},
+                                           LayoutCase{50, 0, 1, 1, 18, false, false, 76, 43},
+                                           LayoutCase{50, 0, 0, 0, 18, false, false, 50, 43}));
 
 TEST(MainScreen, ShouldDrawBothPanelsAt50Lines) {
   ShellRig rig;
@@ -189,8 +189,8 @@ TEST(MainScreen, ShouldDrawBothPanelsAt50Lines) {
 
 TEST(StatusTexts, ShouldGroupNumbersInTenPositions) {
   const std::pair<uint64_t, const char*> cases[] = {
-      {0, "         0"},        {999, "       999"},      {1000, "     1,000"},
-      {65536, "    65,536"},    {1234567, " 1,234,567"},  {10485760, "10,485,760"},
+      {0, "         0"},        {999, "       999"},       {1000, "     1,000"},
+      {65536, "    65,536"},    {1234567, " 1,234,567"},   {10485760, "10,485,760"},
       {99999999, "99,999,999"}, {123456789, "  120,563K"}, {500107862016, "  476,940M"}};
   for (const auto& [n, text] : cases) EXPECT_EQ(GroupNumber(n), text) << n;
 }
@@ -208,9 +208,9 @@ TEST(StatusTexts, ShouldWriteTheDateWithItsOrdinal) {
 
 TEST(StatusTexts, ShouldFollowTheAmPmRule) {
   const std::tuple<int, int, int, const char*> cases[] = {
-      {0, 0, 0, "12:00:00 am"},   {0, 59, 59, "12:59:59 am"}, {1, 2, 3, "01:02:03 am"},
-      {11, 59, 59, "11:59:59 am"}, {12, 0, 0, "12:00:00 pm"}, {13, 0, 0, "01:00:00 pm"},
-      {15, 7, 9, "03:07:09 pm"},  {23, 59, 59, "11:59:59 pm"}};
+      {0, 0, 0, "12:00:00 am"},    {0, 59, 59, "12:59:59 am"}, {1, 2, 3, "01:02:03 am"},
+      {11, 59, 59, "11:59:59 am"}, {12, 0, 0, "12:00:00 pm"},  {13, 0, 0, "01:00:00 pm"},
+      {15, 7, 9, "03:07:09 pm"},   {23, 59, 59, "11:59:59 pm"}};
   for (const auto& [h, m, s, text] : cases)
     EXPECT_EQ(ClockText(platform::DateTime{2026, 1, 1, 0, h, m, s, 0}), text);
 }
@@ -248,8 +248,7 @@ TEST(StatusWindows, ShouldToggleWithAltWAltKAndAltV) {
   extendedCode = key::kAltV;
   HandleExtendedKey();
   EXPECT_EQ(Utf8(rig.m.text(2, 1, 50)), "╒══ Filename ══╤══ Size ═╤═══ Date ═══╤══ Time ══≡");
-  EXPECT_EQ(Utf8(rig.m.text(21, 1, 50)),
-            "╘══════════════╧═════════╧════════════╧══════════→");
+  EXPECT_EQ(Utf8(rig.m.text(21, 1, 50)), "╘══════════════╧═════════╧════════════╧══════════→");
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
+#include "shell/core/menu.h"
+
 #include <gtest/gtest.h>
 
 #include "shell/core/commands.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/prompt.h"
-#include "shell/core/menu.h"
 #include "shell/core/startup.h"
 #include "tests/shell/support/shell_fixture.h"
 

@@ -1,3 +1,5 @@
+#include "shell/core/prompt.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -5,7 +7,6 @@
 #include "platform/machine.h"
 #include "platform/text_window.h"
 #include "shell/core/keyboard.h"
-#include "shell/core/prompt.h"
 #include "shell/core/screen.h"
 #include "tests/shell/support/shell_fixture.h"
 
@@ -127,25 +128,27 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"CtrlLeftWordLeft", "AB  CD  ", 12, true, {X(115), K('X')}, "AB  XCD  ", true},
         EditCase{"CtrlBHome", "ABC", 12, true, {K(2), K('X')}, "XABC", true},
         EditCase{"Home", "ABC", 12, true, {X(71), K('X')}, "XABC", true},
-        EditCase{"CtrlDRightStopsAtEnd", "AB", 12, true, {K(2), K(4), K(4), K(4), K('X')},
-                 "ABX", true},
+        EditCase{
+            "CtrlDRightStopsAtEnd", "AB", 12, true, {K(2), K(4), K(4), K(4), K('X')}, "ABX", true},
         EditCase{"Right", "AB", 12, true, {X(71), X(77), K('X')}, "AXB", true},
         EditCase{"CtrlEEnd", "AB", 12, true, {K(2), K(5), K('X')}, "ABX", true},
-        EditCase{"CtrlFWordRight", "AB CD EF", 12, true, {K(2), K(6), K('X')}, "AB XCD EF",
+        EditCase{"CtrlFWordRight", "AB CD EF", 12, true, {K(2), K(6), K('X')}, "AB XCD EF", true},
+        EditCase{"CtrlRightWordRight",
+                 "AB CD",
+                 12,
+                 true,
+                 {K(2), X(116), X(116), K('X')},
+                 "AB CDX",
                  true},
-        EditCase{"CtrlRightWordRight", "AB CD", 12, true, {K(2), X(116), X(116), K('X')},
-                 "AB CDX", true},
         EditCase{"CtrlGDelete", "ABC", 12, true, {K(2), K(7)}, "BC", true},
         EditCase{"Del", "ABC", 12, true, {K(2), X(83), X(83)}, "C", true},
         EditCase{"BackspaceEight", "ABC", 12, true, {K(8)}, "AB", true},
         EditCase{"BackspaceAtStart", "ABC", 12, true, {K(2), K(8)}, "ABC", true},
         EditCase{"CtrlBackspace", "ABC", 12, true, {K(5), K(127), K(127)}, "A", true},
-        EditCase{"CtrlPLiteral", "ABC", 12, true, {K(16), K(1), K(16), K('m')},
-                 "\x01\x0D", true},
+        EditCase{"CtrlPLiteral", "ABC", 12, true, {K(16), K(1), K(16), K('m')}, "\x01\x0D", true},
         EditCase{"CtrlRRestores", "ABC", 12, true, {K(2), K(7), K(7), K(18)}, "ABC", true},
         EditCase{"CtrlSLeft", "ABC", 12, true, {K(19), K(19), K('X')}, "AXBC", true},
-        EditCase{"LeftStopsAtStart", "AB", 12, true, {X(75), X(75), X(75), K('X')}, "XAB",
-                 true},
+        EditCase{"LeftStopsAtStart", "AB", 12, true, {X(75), X(75), X(75), K('X')}, "XAB", true},
         EditCase{"CtrlVOverwrite", "ABC", 12, true, {K(2), K(22), K('X')}, "XBC", true},
         EditCase{"InsOverwriteAppendsAtEnd", "AB", 12, true, {X(82), K(5), K('X')}, "ABX", true},
         EditCase{"CtrlXEmpties", "ABC", 12, true, {K(24), K('Q')}, "Q", true},

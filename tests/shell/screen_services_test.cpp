@@ -58,8 +58,10 @@ class MouseOnMainScreen : public ::testing::Test {
     rig.start();
   }
   uint8_t Click(int col, int row, bool twice = false) {
-    if (twice) rig.m.console.doubleClick(col, row);
-    else rig.m.console.click(col, row);
+    if (twice)
+      rig.m.console.doubleClick(col, row);
+    else
+      rig.m.console.click(col, row);
     const uint8_t k = GetKey(true);
     EXPECT_TRUE(mouseEvent);
     return k;

@@ -84,9 +84,12 @@ std::string Utf8(const std::string& cp437) {
   for (char c : cp437) {
     const auto b = static_cast<unsigned char>(c);
     const auto it = glyphs.find(b);
-    if (it != glyphs.end()) out += it->second;
-    else if (b < 32 || b >= 128) out += '?';
-    else out += c;
+    if (it != glyphs.end())
+      out += it->second;
+    else if (b < 32 || b >= 128)
+      out += '?';
+    else
+      out += c;
   }
   return out;
 }
