@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,9 +70,12 @@ void RunReads(benchmark::State& state, bool cold) {
 void BM_ReadDirectoryCold(benchmark::State& state) { RunReads(state, true); }
 void BM_ReadDirectoryWarm(benchmark::State& state) { RunReads(state, false); }
 
-// The standard tool over the same directory, output thrown away.
+// The standard tool over the same directory, output thrown away. Its own
+// processor time (user + system, from the child's usage) is the counter
+// ls_cpu_us, for a fair look on a busy machine.
 void BM_LsLong(benchmark::State& state) {
   const std::string dir = Directory().string();
+  double childCpuUs = 0;
   for (auto _ : state) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -84,9 +88,13 @@ void BM_LsLong(benchmark::State& state) {
       break;
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    childCpuUs += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
+                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
     posix_spawn_file_actions_destroy(&actions);
   }
+  state.counters["ls_cpu_us"] = benchmark::Counter(childCpuUs, benchmark::Counter::kAvgIterations);
 }
 
 #define SORT_KEYS Arg('N')->Arg('E')->Arg('D')->Arg('S')->Arg('T')->Arg('O')

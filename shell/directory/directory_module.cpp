@@ -44,7 +44,8 @@ void Refresh() {
 }  // namespace
 
 void InstallDirectoryModule() {
-  InstallCriticalErrorHandler();
+  // Start-up runs it before the configuration is read.
+  hooks.installCriticalErrorHandler = InstallCriticalErrorHandler;
   hooks.readDirectory = ReadDirectory;
   hooks.showFromTop = ShowListFromTop;
   hooks.fileWindowKey = CursorKey;

@@ -129,6 +129,12 @@ int CurrentIndex() {
   return fileWindow.topIndex + fileWindow.cursorRow + 1;
 }
 
+CurrentEntryInfo CurrentEntry() {
+  const int i = CurrentIndex();
+  if (i < 1 || i > entryCount) return {};
+  return {dirEntries[i], EntryFileName(i)};
+}
+
 void ShowEntryPanels(int i) {
   const FileWindowGeometry& g = fileWindow.geometry;
   const uint8_t colour = fileWindow.colours.statusCharacters;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace shell {
 
@@ -75,5 +76,14 @@ void ShowEntryPanels(int i);
 // The 1-based table index of the entry under the cursor (0 with an empty
 // table).
 int CurrentIndex();
+
+struct DirEntry;
+// The entry under the cursor and its NAME.EXT; a null entry and an empty
+// name with an empty table (commands test entryCount first).
+struct CurrentEntryInfo {
+  DirEntry* entry = nullptr;
+  std::string name;
+};
+CurrentEntryInfo CurrentEntry();
 
 }  // namespace shell

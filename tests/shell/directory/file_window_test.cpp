@@ -121,6 +121,7 @@ TEST(FileWindow, ShouldKeepTheSeparatorsWhenClearing) {
   // No entries: no key does harm.
   for (uint8_t k : {71, 72, 73, 75, 77, 79, 80, 81, 150}) FileWindowKey(k, 5, 5);
   EXPECT_EQ(CurrentIndex(), 0);
+  EXPECT_EQ(CurrentEntry().entry, nullptr);
 }
 
 TEST(FileWindow, ShouldFollowTheCursorInTheStatusPanels) {
@@ -138,6 +139,8 @@ TEST(FileWindow, ShouldFollowTheCursorInTheStatusPanels) {
   const std::string marks = {char(m.ch(16, 65)), char(m.ch(17, 65)), char(m.ch(18, 65)),
                              char(m.ch(19, 65)), char(m.ch(20, 65))};
   EXPECT_EQ(marks, " \xFB\xFB\xFB\xFB");
+  EXPECT_EQ(CurrentEntry().name, "IO.SYS");
+  EXPECT_EQ(CurrentEntry().entry, dirEntries[3]);
   FileWindowKey(72, 0, 0);  // Up: SUB
   EXPECT_EQ(m.ch(16, 65), 251);
   EXPECT_EQ(m.ch(17, 65), ' ');
