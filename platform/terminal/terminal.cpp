@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <vector>
 
@@ -104,6 +106,10 @@ class TerminalConsole : public Console {
       int left = static_cast<int>(end - now);
       const int pending = decoder_.pendingMs(now);
       if (pending >= 0 && pending < left) left = pending;
+      if (!heldBack_.empty()) {
+        const uint64_t due = lastButtonChangeMs_ + kButtonStandMs;
+        left = std::min(left, due > now ? static_cast<int>(due - now) : 0);
+      }
       const size_t before = sink.keys.size();
       tty_.waitInput(left);
       poll(sink);
@@ -164,10 +170,24 @@ class TerminalConsole : public Console {
     if (!input_.empty()) decoder_.feed(input_, now, events_);
     decoder_.flush(now, events_);
     mouseMoved_ = false;
-    for (const InputEvent& e : events_) {
+    heldBack_.insert(heldBack_.end(), events_.begin(), events_.end());
+    // A quick click often arrives as press and release in one read, but
+    // programs look at the buttons from time to time, as on a PC, and would
+    // never see them down. So a button change is handed over only once the
+    // one before it has stood for a moment; input behind it waits too.
+    size_t taken = 0;
+    while (taken < heldBack_.size()) {
+      const InputEvent& e = heldBack_[taken];
+      int x = 0, y = 0;
+      const bool buttonChange =
+          e.kind == InputEvent::Kind::Mouse && e.mouse.buttons != sink.mouse.status(x, y);
+      if (buttonChange && now < lastButtonChangeMs_ + kButtonStandMs) break;
       router_.deliver(e, sink, now);
+      ++taken;
       if (e.kind == InputEvent::Kind::Mouse) mouseMoved_ = true;
+      if (buttonChange) lastButtonChangeMs_ = now;
     }
+    heldBack_.erase(heldBack_.begin(), heldBack_.begin() + static_cast<std::ptrdiff_t>(taken));
     router_.tick(sink, now);
     if (caps_.linuxConsole) {
       router_.setHeld(sink, LinuxShiftState(tty_.fd()));
@@ -183,6 +203,9 @@ class TerminalConsole : public Console {
   const VideoBuffer* last_ = nullptr;
   std::string frame_, pendingBell_, input_;
   std::vector<InputEvent> events_;
+  std::vector<InputEvent> heldBack_;  // input behind a button change that must wait
+  static constexpr uint64_t kButtonStandMs = 50;
+  uint64_t lastButtonChangeMs_ = 0;
   bool mouseMoved_ = false;  // the last poll brought a pointer change
   bool suspended_ = false;
 };

@@ -108,6 +108,12 @@ TEST(ZaptDirectory, ShouldListSwitchAndPickOnARealTerminal) {
   Click(s, 5, 12);
   s.settle();
   EXPECT_EQ(s.screen().cell(6, 2).attr(), 0x0F);
+  // A quick click, press and release in one read, still picks. (Apart from
+  // the last click by more than the double-click wait.)
+  s.pump(400);
+  s.send(SgrMouse(5, 4, 0, true) + SgrMouse(5, 4, 0, false));
+  ASSERT_TRUE(s.waitFor([&] { return s.screen().cell(4, 2).attr() == 0x0F; }))
+      << s.screen().dump();
 }
 
 }  // namespace
