@@ -69,7 +69,16 @@ void RunLoad() {
                     "Load File Mark Setup:"))
     return;
   ::dos::Handle handle = 0;
-  if (::dos::Open(patternText, ::dos::OpenMode::Read, handle) != ::dos::err::kOk) {
+  if (::dos::IsDeviceName(patternText) ||
+      ::dos::Open(patternText, ::dos::OpenMode::Read, handle) != ::dos::err::kOk) {
+    ReportError("Cannot Find this File Mark Setup File");
+    return;
+  }
+  // A device (AUX, COM1 ...) opens under any name, but reading it would
+  // wait on the port instead of reading a setup.
+  bool device = false;
+  if (::dos::IsCharacterDevice(handle, device) != ::dos::err::kOk || device) {
+    ::dos::Close(handle);
     ReportError("Cannot Find this File Mark Setup File");
     return;
   }
@@ -83,6 +92,11 @@ void RunSave() {
   if (!AskSetupName("Save the Marked Filenames Above For Recall Later in a Copy, Move or Erase",
                     "Save File Mark Setup:"))
     return;
+  // A setup is a file: sent to a device it could never be loaded again.
+  if (::dos::IsDeviceName(patternText)) {
+    ReportError("Invalid File Name or Out of Disk Space");
+    return;
+  }
   if (::dos::Exists(patternText)) {
     ShowStatus("File Exists Replace  (Y)es  (N)o ?");
     const uint8_t answer = GetKey(true);

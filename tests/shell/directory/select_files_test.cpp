@@ -31,6 +31,7 @@ struct Shot {
   int cursor = 0;
   int32_t count = 0;
   int64_t bytes = 0;
+  int topic = 0;
 };
 std::vector<Shot> shots;
 const platform::testing::TestMachine* shotMachine = nullptr;
@@ -41,6 +42,7 @@ void TakeShot() {
   s.cursor = CurrentIndex();
   s.count = taggedCount;
   s.bytes = taggedBytes;
+  s.topic = helpTopic;
   shots.push_back(s);
 }
 
@@ -291,6 +293,7 @@ TEST_F(Tagging, ShouldSaveAMarkSetupAndLoadItInAnotherDirectory) {
   rig.m.console.key('L').type("unix.lst").key(kEnter);
   Shoot();
   rig.m.console.key('L').type("nosuch.lst").key(kEnter).key('x');  // 'x' ends the message
+  rig.m.console.key('L').type("com1").key(kEnter).key('x');  // a device is no setup
   Shoot();
   rig.m.console.key(kEnter);
   EXPECT_TRUE(SelectFiles("Copy Multiple Files:"));
@@ -305,6 +308,7 @@ TEST_F(Tagging, ShouldSaveAMarkSetupAndLoadItInAnotherDirectory) {
 
 TEST_F(Tagging, ShouldAskBeforeReplacingASetupAndReportAnUnwritableName) {
   ASSERT_EQ(shell::dos::WriteNewFile("C:\\WORK\\KEEP.LST", {'o', 'l', 'd'}), 0);
+  helpTopic = 7;
   Down(2);
   rig.m.console.key(' ');  // A.TXT
   rig.m.console.key('S').type("keep.lst").key(kEnter);
@@ -314,11 +318,14 @@ TEST_F(Tagging, ShouldAskBeforeReplacingASetupAndReportAnUnwritableName) {
   EXPECT_TRUE(SelectFiles("Copy Multiple Files:"));
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0].prompt[0].substr(0, 36), " File Exists Replace  (Y)es  (N)o ? ");
+  EXPECT_EQ(shots[0].topic, 40);
+  EXPECT_EQ(helpTopic, 7);  // the caller's topic back
   EXPECT_EQ(SetupFile("C:\\WORK\\KEEP.LST"), "old");
 
   rig.m.console.key('S').type("keep.lst").key(kEnter).key('Y');
   // A directory's name cannot become a setup; the directory stays.
   rig.m.console.key('S').type("sub").key(kEnter).key('Y').key('x');
+  rig.m.console.key('S').type("prn").key(kEnter).key('x');  // nor a device
   rig.m.console.key(kEnter);
   EXPECT_TRUE(SelectFiles("Copy Multiple Files:"));
   EXPECT_EQ(SetupFile("C:\\WORK\\KEEP.LST"), "A        TXT\r\n");
