@@ -95,6 +95,7 @@ void dispatch_command(uint8_t code) {
       MenuDone = true;
     }
     const CursorSpot before = cursor_spot();
+    const uint8_t ran = code;
     LastCommand = code;
     run_command(code);
     bool resting = false;
@@ -109,7 +110,7 @@ void dispatch_command(uint8_t code) {
     // What a command left on the prompt line goes; the resting line just
     // put back stays, or the screen update would blank the menu hint.
     if (!resting) prompt_clear();
-    after_command(before, code);
+    after_command(before, ran);
   } while (!MenuDone);
 }
 

@@ -20,7 +20,8 @@ constexpr uint16_t kLineCreated = 0x1000;  // every new line starts with this
 constexpr int kMaxLineLength = 999;
 
 // Packed to 4 bytes so a record costs 28 bytes: files of millions of lines
-// are held whole. Never take the address of a pointer field.
+// are held whole. Never take the address of a pointer field or bind a
+// reference to one (std::swap, std::min, test macros): copy it instead.
 #pragma pack(push, 4)
 struct TextLine {
   TextLine* next;  // null for the last line

@@ -119,6 +119,8 @@ void titled_window_close(SavedBox& box) {
 
 uint8_t ask_key(std::string_view text, int topRow, std::initializer_list<uint8_t> accepted,
                 int kind) {
+  // A longer text (a long path in a notice) is cut so the box keeps its frame.
+  text = text.substr(0, 78);
   const int length = static_cast<int>(text.size());
   const int left = std::max(1, (80 - length) / 2 - 1);
   // During playback nothing is drawn, the prompt line included.

@@ -91,6 +91,14 @@ TEST_F(DialogTest, TheErrorBoxOnlyClosesOnEscAndEmptiesTheTypeahead) {
   EXPECT_EQ(row(4).substr(static_cast<size_t>(left), 5), std::string(5, ' ')) << "screen restored";
 }
 
+TEST_F(DialogTest, AnOverlongQuestionIsCutToKeepItsFrameOnTheScreen) {
+  console.type("y");
+  EXPECT_TRUE(ask_yes_no(std::string(100, 'q')));
+  const auto& shot = console.shots.back();
+  EXPECT_EQ(shot.at(12, 1).ch, 0xDA);
+  EXPECT_EQ(shot.at(12, 80).ch, 0xBF);
+}
+
 TEST_F(DialogTest, AskYesNoAcceptsLettersInEitherCase) {
   console.type("xy");
   EXPECT_TRUE(ask_yes_no(" Save? "));

@@ -114,5 +114,30 @@ TEST_F(MacroEditorTest, NamingAndChoosing) {
   EXPECT_EQ(macro_choose(304), 5);
 }
 
+TEST_F(MacroEditorTest, PlaybackRefusals) {
+  // Slot 0 while recording: an error, and the recording is emptied.
+  MacroRecording = true;
+  Macros[0].body = "rec";
+  macro_play(0, 1);
+  EXPECT_EQ(last_error_number(), 42);
+  EXPECT_EQ(Macros[0].body, "");
+  EXPECT_EQ(key_count(), 0);
+  MacroRecording = false;
+
+  // The count prompt: not a number, then Esc, then zero play nothing.
+  Macros[0].body = "p";
+  for (const char* answer : {"x1\r", "\x1b", "0\r"}) {
+    m.console.type(answer);
+    macro_play(0, 0);
+    EXPECT_EQ(key_count(), 0) << answer;
+    AbortFlag = false;
+  }
+  EXPECT_EQ(last_error_number(), 36) << "Invalid integer";
+  m.console.type("3\r");
+  macro_play(0, 0);
+  EXPECT_EQ(key_count(), 3);
+  EXPECT_EQ(key_playback_pending(), 3);
+}
+
 }  // namespace
 }  // namespace editor

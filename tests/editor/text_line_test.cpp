@@ -7,6 +7,13 @@ namespace {
 
 class TextLineTest : public EditorTest {};
 
+// A packed line field by value: the test macros bind references, which a
+// pointer field at a 4-byte boundary must not get.
+template <typename T>
+T field(T value) {
+  return value;
+}
+
 TEST_F(TextLineTest, BufferSizesFollowTheRuleInBothModes) {
   struct Case { int chars; bool exact; int size; };
   const Case cases[] = {{0, false, 7}, {7, false, 7}, {8, false, 15}, {999, false, 999},
@@ -33,7 +40,7 @@ TEST_F(TextLineTest, ReserveGrowsOnlyWhenTheSizeIsNotAboveTheRequest) {
   TextLine* line = make_lines({"abc"});
   uint8_t* before = line->text;
   EXPECT_TRUE(line_reserve(line, 6, true));
-  EXPECT_EQ(line->text, before) << "size 7 is above 6: left alone";
+  EXPECT_EQ(field(line->text), before) << "size 7 is above 6: left alone";
   EXPECT_TRUE(line_reserve(line, 8, true));
   EXPECT_EQ(line->size, 15);
   EXPECT_EQ(text_of(line), "abc");
@@ -54,7 +61,7 @@ TEST_F(TextLineTest, JoinBuildsNineHundredNinetyNineButNotOneThousand) {
   TextLine* first = make_lines({a, b});
   EXPECT_TRUE(line_join(first, 500));
   EXPECT_EQ(line_length(first), 999);
-  EXPECT_EQ(first->next, nullptr);
+  EXPECT_EQ(field(first->next), nullptr);
 
   TextLine* other = make_lines({a, b + "c"});
   EXPECT_FALSE(line_join(other, 500));
@@ -67,8 +74,8 @@ TEST_F(TextLineTest, SplitPastTheEndMakesAnEmptyNextLine) {
   TextLine* fresh = line_split({line, 10});
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(texts_from(line), (std::vector<std::string>{"abc", "", "next"}));
-  EXPECT_EQ(fresh->prev, line);
-  EXPECT_EQ(fresh->next->prev, fresh);
+  EXPECT_EQ(field(fresh->prev), line);
+  EXPECT_EQ(field(fresh->next->prev), fresh);
   EXPECT_FALSE(FullRedrawLock) << "the line structure changed";
 }
 
@@ -78,7 +85,7 @@ TEST_F(TextLineTest, SplitAndJoinMoveTextAndKeepLinksConsistent) {
   EXPECT_EQ(texts_from(line), (std::vector<std::string>{"hello", " world", "tail"}));
   EXPECT_TRUE(line_join(line, 5));
   EXPECT_EQ(texts_from(line), (std::vector<std::string>{"hello world", "tail"}));
-  EXPECT_EQ(line->next->prev, line);
+  EXPECT_EQ(field(line->next->prev), line);
   (void)fresh;
 }
 

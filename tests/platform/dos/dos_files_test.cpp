@@ -157,6 +157,28 @@ TEST_F(DosTest, DiskFullOnASmallFileSystem) {
   umount2(mnt.c_str(), MNT_DETACH);
 }
 
+TEST_F(DosTest, ReadOnlyFileSystemIsCriticalWriteProtected) {
+  std::string mnt = c + "/ro";
+  fs::create_directory(mnt);
+  if (geteuid() != 0 || mount("tmpfs", mnt.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0)
+    GTEST_SKIP() << "needs root and permission to mount a tmpfs";
+  std::vector<CriticalError> seen;
+  SetCriticalHandler([&](const CriticalError& e) {
+    seen.push_back(e);
+    return CriticalAnswer::Ignore;
+  });
+  Handle h;
+  Result r = Create("C:\\RO\\NEW.TXT", 0, h);
+  Result m = MakeDirectory("C:\\RO\\SUB");
+  umount2(mnt.c_str(), MNT_DETACH);
+  EXPECT_EQ(r, err::kCriticalBase + 0);
+  EXPECT_EQ(m, err::kCriticalBase + 0);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].code, 0);
+  EXPECT_EQ(seen[0].drive, 2);
+  EXPECT_TRUE(seen[0].flags & critical::kWrite);
+}
+
 TEST_F(DosTest, RemovedDriveRootIsCriticalNotReady) {
   put("/" + d + "/x.txt");
   fs::remove_all(d);
