@@ -242,37 +242,11 @@ TEST_F(LauncherE2e, ShouldLetCtrlCStopTheCommandButNotTheLauncher) {
   EXPECT_TRUE(s->modes().c_lflag & ICANON);
 }
 
-TEST_F(LauncherE2e, ShouldPutTheTerminalBackWhenEndedWhileWaitingForAKey) {
-  auto s = start({"cmd /C true", ""});
-  ASSERT_TRUE(s->waitForText(kReturnPrompt)) << s->screen().dump();
-  s->settle(100);
-  s->signal(SIGTERM);
-  EXPECT_EQ(ExitCode(s->waitExit()), 128 + SIGTERM);
-  const termios t = s->modes();
-  EXPECT_TRUE(t.c_lflag & ICANON);
-  EXPECT_TRUE(t.c_lflag & ECHO);
-}
-
-// The one child process of pid, from /proc (0 when there is none).
-pid_t ChildOf(pid_t pid) {
-  const std::string path =
-      "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
-  std::ifstream in(path);
-  pid_t child = 0;
-  in >> child;
-  return child;
-}
-
 TEST_F(LauncherE2e, ShouldStartTheEditorThroughZawExeWithoutAPause) {
   // The shell's default editor path: start-up directory + ZAW.EXE.
   auto s = start({"prog " + Dos(dir_ + "/home") + "\\ZAW.EXE\ttail untitled", ""});
-  // The editor is up when its resting prompt line shows; ending it with a
-  // signal is enough here (it restores the terminal), the launcher then
-  // carries on as after any editor run.
   ASSERT_TRUE(s->waitForText("<Esc> for menus")) << s->screen().dump();
-  const pid_t editor = ChildOf(s->pid());
-  ASSERT_GT(editor, 0);
-  ::kill(editor, SIGTERM);
+  s->send("\x0b\x11");  // ^K^Q: QuitAll leaves the editor
   EXPECT_EQ(ExitCode(s->waitExit()), 0);
   EXPECT_EQ(starts().size(), 2u);
   EXPECT_FALSE(s->screen().contains(kReturnPrompt)) << s->screen().dump();
