@@ -35,11 +35,7 @@ TEST(ZawEditing, ShouldTypeMoveAndDeleteLinesWithTheStatusLineFollowing) {
                .cwd = dir.string()});
     ASSERT_TRUE(s.waitForText("NONAME")) << s.screen().dump();
     s.settle(200);
-    // Until the file prompt exists, the start-up's own keys for it reach
-    // the text as a line down and an Enter; one Backspace undoes that
-    // and is harmless once the prompt takes them.
-    s.press("Backspace");
-    s.settle(200);
+    // The start-up's own keys for the file prompt must not reach the text.
     ASSERT_EQ(status(s), "1,1") << s.screen().dump();
     s.type("hello world\r");
     s.type("second line\r");
