@@ -300,15 +300,16 @@ void PageUp() {
   RedrawPage();
 }
 
-void PickAt(int x, int y) {
+bool PickAt(int x, int y) {
   FileWindow& w = fileWindow;
   const FileWindowGeometry& g = w.geometry;
   int position = y - (g.winTop + 1);
   if (g.type == WindowType::Narrow) position += ((x - g.winLeft - 1) / 15) * g.pageRows;
   // Clicks on the frame lines or outside the page never move the cursor.
-  if (position < 0 || position >= g.pageSize || y > LastRow()) return;
-  if (w.topIndex + position >= entryCount) return;
+  if (position < 0 || position >= g.pageSize || y > LastRow()) return false;
+  if (w.topIndex + position >= entryCount) return false;
   MoveCursor(position);
+  return true;
 }
 
 void UpdateScrollMarkers() {

@@ -62,7 +62,8 @@ void CursorLeft();
 void CursorRight();
 void PageDown();
 void PageUp();
-void PickAt(int x, int y);
+// Moves the cursor to the entry at the cell; false when the cell holds none.
+bool PickAt(int x, int y);
 void UpdateScrollMarkers();
 // Runs the handling of one extended key (Home, arrows, PgUp/PgDn, End, the
 // mouse pick 150 at the mouse cell) and updates the scroll markers; returns
