@@ -497,6 +497,17 @@ Result CopyFileTime(Handle from, Handle to) {
   return r;
 }
 
+Result CopyFileMode(Handle from, Handle to) {
+  OpenFile* a = FileOf(from);
+  OpenFile* b = FileOf(to);
+  if (!a || !b) return err::kInvalidHandle;
+  if (a->kind != Kind::File || b->kind != Kind::File) return err::kOk;
+  struct stat st;
+  if (fstat(a->fd, &st) != 0) return FromErrno(errno) & 0xFF;
+  if (fchmod(b->fd, st.st_mode & 0777) != 0) return FromErrno(errno) & 0xFF;
+  return err::kOk;
+}
+
 Result IsCharacterDevice(Handle handle, bool& device) {
   OpenFile* f = FileOf(handle);
   if (!f) return err::kInvalidHandle;
