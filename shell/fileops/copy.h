@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dos/dos.h"
+
 namespace shell {
 
 // One transfer buffer for every file copy and compare. Its size is a step
@@ -38,6 +40,9 @@ std::string DestinationPath(const std::string& name);
 bool CopyFileData(const std::string& source, const std::string& destination);
 bool CompareFiles(const std::string& first, const std::string& second);
 void CopyEngine();
+
+// Where the destination's free space comes from; tests put a stand-in here.
+extern ::dos::Result (*diskSpaceSource)(char drive, ::dos::DiskSpace& space);
 
 // The overwrite verdict for an existing destination: 'N' when it is newer
 // or agrees in stamp and size, 'Y' otherwise; `verdict` gets the text.

@@ -16,6 +16,8 @@
 
 namespace shell {
 
+::dos::Result (*diskSpaceSource)(char, ::dos::DiskSpace&) = ::dos::GetDiskSpace;
+
 namespace {
 
 // A copy that takes longer than this shows how far it has come.
@@ -75,7 +77,7 @@ std::string DestinationPath(const std::string& name) {
 
 void ReadDestinationSpace() {
   ::dos::DiskSpace space;
-  if (CheckIo(::dos::GetDiskSpace(destinationDrive.empty() ? 0 : destinationDrive[0], space)) != 0) {
+  if (CheckIo(diskSpaceSource(destinationDrive.empty() ? 0 : destinationDrive[0], space)) != 0) {
     destinationFree = destinationSize = 0;
     return;
   }
