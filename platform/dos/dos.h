@@ -227,6 +227,9 @@ Result GetAttributes(std::string_view path, uint8_t& attributes);
 Result SetAttributes(std::string_view path, uint8_t attributes);
 // Whether `path` names an existing file or directory (no critical errors).
 bool Exists(std::string_view path);
+// Whether two existing paths are one file on the host (two drives mapped
+// over one directory, or links), so a copy would truncate its own source.
+bool SameFile(std::string_view a, std::string_view b);
 
 // ---------------------------------------------------------------------------
 // Disks

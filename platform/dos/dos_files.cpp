@@ -508,6 +508,14 @@ Result CopyFileMode(Handle from, Handle to) {
   return err::kOk;
 }
 
+bool SameFile(std::string_view a, std::string_view b) {
+  std::string hostA, hostB;
+  if (ToHostPath(a, hostA) != err::kOk || ToHostPath(b, hostB) != err::kOk) return false;
+  struct stat sa, sb;
+  if (stat(hostA.c_str(), &sa) != 0 || stat(hostB.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 Result IsCharacterDevice(Handle handle, bool& device) {
   OpenFile* f = FileOf(handle);
   if (!f) return err::kInvalidHandle;

@@ -61,6 +61,7 @@ char AskOverwrite(const std::string& verdict, const Stamp& src, const Stamp& dst
 
 void ShowProgress(uint64_t done, uint64_t total) {
   if (total == 0) return;
+  if (done > total) done = total;  // a file that grew, or one past 4 GB
   char text[8];
   std::snprintf(text, sizeof text, "%3u%%", static_cast<unsigned>(done * 100 / total));
   SetPromptWindow();
@@ -106,6 +107,13 @@ bool CopyFileData(const std::string& source, const std::string& destination) {
   ::dos::Handle in = 0, out = 0;
   if (CheckIo(::dos::Open(source, ::dos::OpenMode::Read, in)) != 0) {
     if (lastIoResult != ::dos::err::kAborted) ReportError("Source File Not Found");
+    return false;
+  }
+  // Two drives may show one host directory: creating the destination would
+  // then empty the source itself.
+  if (::dos::SameFile(source, destination)) {
+    ReportError("Cannot Copy or Move a File Onto Itself");
+    ::dos::Close(in);
     return false;
   }
   if (CheckIo(::dos::Create(destination, 0, out)) != 0) {

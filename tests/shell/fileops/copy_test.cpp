@@ -316,6 +316,20 @@ TEST_F(Copying, ShouldLeaveNoDestinationAndTheSourceIntactWhenAWriteFails) {
   umount(d.c_str());
 }
 
+// Drive E shows the same host directory as C:\WORK; copying onto it must
+// not empty the source.
+TEST_F(Copying, ShouldNotTruncateASourceThatIsAlsoTheDestination) {
+  Work("keep.txt", "precious");
+  ::dos::ConfigureDrives("C=" + rig.drive.path().string() + ",D=" + d.string() + ",E=" +
+                         (rig.drive.path() / "work").string());
+  Start();
+  config->overwriteMode = kAlways;
+  Tag({"KEEP.TXT"});
+  rig.m.console.type("E\\\r");
+  CopyEngine();
+  EXPECT_EQ(rig.drive.read("work/keep.txt"), "precious");
+}
+
 TEST_F(Copying, ShouldCompareFilesWithTheirMessages) {
   Work("a", std::string(3000000, 'q'));
   Work("b", std::string(3000000, 'q'));
