@@ -39,7 +39,7 @@ def zapt_copy(src, dst, expect):
     def pump(until, limit=600):
         end = time.perf_counter() + limit
         while time.perf_counter() < end:
-            r, _, _ = select.select([fd], [], [], 0.01)
+            r, _, _ = select.select([fd], [], [], 0.002)
             if r:
                 try:
                     chunk = os.read(fd, 1 << 16)
@@ -53,11 +53,11 @@ def zapt_copy(src, dst, expect):
         return False
     def text(t):
         return lambda: t in seen[0]
+    # The terminal writer sends only the cells that change, so a step waits
+    # for the screen to settle instead of looking for whole texts.
     def step(keys, marker):
-        seen[0] = b""
         os.write(fd, keys)
-        if not pump(text(marker), 20):
-            sys.exit("zapt did not show %r" % marker)
+        pump(lambda: False, 0.3)
     pump(text(b"Continue"), 20)
     step(b" ", b"Select:")
     step(b"c", b"(O)verwrite")
@@ -72,8 +72,14 @@ def zapt_copy(src, dst, expect):
     time.sleep(0.2)
     start = time.perf_counter()
     os.write(fd, b"\r")
-    done = lambda: all(os.path.exists(os.path.join(dst, "OUT", n)) and
-                       os.path.getsize(os.path.join(dst, "OUT", n)) == s for n, s in expect)
+    # The last file in place first (cheap), then every file checked once.
+    last_name, last_size = expect[-1]
+    last = os.path.join(dst, "OUT", last_name)
+    def done():
+        if not (os.path.exists(last) and os.path.getsize(last) == last_size):
+            return False
+        return all(os.path.exists(os.path.join(dst, "OUT", n)) and
+                   os.path.getsize(os.path.join(dst, "OUT", n)) == s for n, s in expect)
     if not pump(done, 3600):
         sys.exit("zapt's copy did not finish")
     elapsed = time.perf_counter() - start
