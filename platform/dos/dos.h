@@ -208,6 +208,9 @@ Result GetFileTime(Handle handle, uint16_t& date, uint16_t& time);
 Result SetFileTime(Handle handle, uint16_t date, uint16_t time);
 // Copies the full-precision modification time of one open file to another.
 Result CopyFileTime(Handle from, Handle to);
+// Gives `to` the host permission bits (rwx for user, group, others) of
+// `from`, as a plain host copy would; set-id bits are never copied.
+Result CopyFileMode(Handle from, Handle to);
 // IOCTL 4400h bit 7.
 Result IsCharacterDevice(Handle handle, bool& device);
 
@@ -224,6 +227,9 @@ Result GetAttributes(std::string_view path, uint8_t& attributes);
 Result SetAttributes(std::string_view path, uint8_t attributes);
 // Whether `path` names an existing file or directory (no critical errors).
 bool Exists(std::string_view path);
+// Whether two existing paths are one file on the host (two drives mapped
+// over one directory, or links), so a copy would truncate its own source.
+bool SameFile(std::string_view a, std::string_view b);
 
 // ---------------------------------------------------------------------------
 // Disks

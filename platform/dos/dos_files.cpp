@@ -497,6 +497,25 @@ Result CopyFileTime(Handle from, Handle to) {
   return r;
 }
 
+Result CopyFileMode(Handle from, Handle to) {
+  OpenFile* a = FileOf(from);
+  OpenFile* b = FileOf(to);
+  if (!a || !b) return err::kInvalidHandle;
+  if (a->kind != Kind::File || b->kind != Kind::File) return err::kOk;
+  struct stat st;
+  if (fstat(a->fd, &st) != 0) return FromErrno(errno) & 0xFF;
+  if (fchmod(b->fd, st.st_mode & 0777) != 0) return FromErrno(errno) & 0xFF;
+  return err::kOk;
+}
+
+bool SameFile(std::string_view a, std::string_view b) {
+  std::string hostA, hostB;
+  if (ToHostPath(a, hostA) != err::kOk || ToHostPath(b, hostB) != err::kOk) return false;
+  struct stat sa, sb;
+  if (stat(hostA.c_str(), &sa) != 0 || stat(hostB.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 Result IsCharacterDevice(Handle handle, bool& device) {
   OpenFile* f = FileOf(handle);
   if (!f) return err::kInvalidHandle;

@@ -12,12 +12,6 @@ void Attributes(bool execute, bool normal) {
   (void)execute;
 }
 
-void Copy(bool execute, bool normal) {
-  MenuItem("Copy", "Make a Copy of One or More files To a Different Drive and/or Directory", normal,
-           22, 2);
-  (void)execute;
-}
-
 void Drive(bool execute, bool normal) {
   MenuItem("Drive", "Select a Different Disk Drive", normal, 27, 2);
   (void)execute;

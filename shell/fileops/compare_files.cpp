@@ -1,0 +1,64 @@
+#include <cstring>
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "shell/config/io_error.h"
+#include "shell/core/keyboard.h"
+#include "shell/core/prompt.h"
+#include "shell/fileops/copy.h"
+
+namespace shell {
+
+namespace {
+
+void WaitWith(const char* text) {
+  ShowStatus(text);
+  GetKey(false);
+  ClearStatus();
+}
+
+}  // namespace
+
+bool CompareFiles(const std::string& first, const std::string& second) {
+  constexpr uint32_t kHalf = kTransferSize / 2;
+  ::dos::Handle a = 0, b = 0;
+  if (CheckIo(::dos::Open(first, ::dos::OpenMode::Read, a)) != 0) return false;
+  if (CheckIo(::dos::Open(second, ::dos::OpenMode::Read, b)) != 0) {
+    WaitWith("Cannot Find File of this Name to Compare,  press any key to continue...");
+    ::dos::Close(a);
+    return false;
+  }
+  uint32_t sizeA = 0, sizeB = 0;
+  ::dos::FileSize(a, sizeA);
+  ::dos::FileSize(b, sizeB);
+  bool same = false;
+  if (sizeA != sizeB) {
+    WaitWith("Files Are Different Sizes,  press any key to continue...");
+  } else {
+    bool readFailed = false;
+    bool differ = false;
+    for (;;) {
+      uint32_t gotA = 0, gotB = 0;
+      if (CheckIo(::dos::Read(a, transferBuffer, kHalf, gotA)) != 0 ||
+          CheckIo(::dos::Read(b, transferBuffer + kHalf, kHalf, gotB)) != 0) {
+        readFailed = true;
+        break;
+      }
+      // Files that changed length while being read differ too.
+      if (gotA != gotB || std::memcmp(transferBuffer, transferBuffer + kHalf, gotB) != 0) {
+        WaitWith("Files Do Not Compare, press any key to continue...");
+        differ = true;
+        break;
+      }
+      if (gotB == 0) break;
+    }
+    if (readFailed) ShowStatus("Read Error !... Compare Aborted!");
+    same = !readFailed && !differ;
+    if (same) ShowStatus("File OK");
+  }
+  ::dos::Close(a);
+  ::dos::Close(b);
+  return same;
+}
+
+}  // namespace shell

@@ -1,0 +1,52 @@
+// The Copy command and the pieces Move, Compare, Drive and Format share
+// with it: the drive-letter question, the destination prompt, the
+// drive-ready check, the one-file transfer and the byte-for-byte compare.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/dos/dos.h"
+
+namespace shell {
+
+// One transfer buffer for every file copy and compare. Its size is a step
+// size only: CompareFiles splits it into two halves.
+constexpr uint32_t kTransferSize = 1u << 20;
+extern uint8_t transferBuffer[kTransferSize];
+
+extern std::string destinationDrive;      // "D"
+extern std::string destinationDirectory;  // "D:\DIR" as DOS reports it
+extern bool destinationIsRoot;
+// Wider than 32 bits so that adding a reused destination never wraps.
+extern uint64_t destinationFree, destinationSize;
+extern bool directoryChanged;
+
+// Modes of ConfigRecord::overwriteMode.
+enum OverwriteMode : uint8_t { kPrompted = 0, kOlderFiles = 1, kAlways = 2 };
+
+void CopyCommand();
+// A letter A..Z, or Escape; Enter gives the current drive.
+char AskDriveLetter();
+// The valid drives as "(X)" from column `column` of prompt line `line`;
+// `redrawn` draws the others in the prompt line's colour.
+void ShowDriveList(char highlighted, int column, int line, bool redrawn = false);
+bool SelectDestination();
+bool CheckDriveReady(char letter);
+void ReadDestinationSpace();
+// The full destination name of a source file name.
+std::string DestinationPath(const std::string& name);
+// False when the copy failed (its message already shown).
+bool CopyFileData(const std::string& source, const std::string& destination);
+bool CompareFiles(const std::string& first, const std::string& second);
+void CopyEngine();
+
+// Where the destination's free space comes from; tests put a stand-in here.
+extern ::dos::Result (*diskSpaceSource)(char drive, ::dos::DiskSpace& space);
+
+// The overwrite verdict for an existing destination: 'N' when it is newer
+// or agrees in stamp and size, 'Y' otherwise; `verdict` gets the text.
+char OverwriteVerdict(uint16_t srcDate, uint16_t srcTime, uint32_t srcSize, uint16_t dstDate,
+                      uint16_t dstTime, uint32_t dstSize, std::string& verdict);
+
+}  // namespace shell

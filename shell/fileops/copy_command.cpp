@@ -1,0 +1,85 @@
+#include <string>
+
+#include "shell/core/commands.h"
+#include "shell/core/keyboard.h"
+#include "shell/core/prompt.h"
+#include "shell/core/shell_state.h"
+#include "shell/directory/dir_table.h"
+#include "shell/directory/file_window.h"
+#include "shell/directory/read_directory.h"
+#include "shell/directory/select_files.h"
+#include "shell/fileops/copy.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int kCopyHelpTopic = 11;
+
+void ShowCopyMenu() {
+  ClearPrompt();
+  ShowPrompt(2, 2, "Copy:           (F)ile            (M)ultiple        (O)verwrite");
+  ShowHint(2, 3, "              Single File       Selected Files");
+  switch (config->overwriteMode) {
+    case kAlways: ShowHint(57, 3, "Always"); break;
+    case kOlderFiles: ShowHint(54, 3, "Older Files"); break;
+    default: ShowHint(56, 3, "Prompted"); break;
+  }
+  ShowHint(2, 4, "Select Desired Copy Action with First Letter of the Command or <ESC> to Exit");
+}
+
+}  // namespace
+
+void CopyCommand() {
+  helpTopic = kCopyHelpTopic;
+  // The transfer buffer holds the pop-up boxes' memory while a copy runs,
+  // so a critical error asks on the message line instead.
+  criticalErrorsInBox = false;
+  directoryChanged = false;
+  for (;;) {
+    ShowCopyMenu();
+    commandKey = static_cast<uint8_t>(AskKey(std::string{'F', 'M', 'O', kEsc}));
+    if (commandKey == 'O') {
+      config->overwriteMode = static_cast<uint8_t>((config->overwriteMode + 1) % 3);
+      continue;
+    }
+    break;
+  }
+  if (commandKey == 'F') {
+    ShowPrompt(2, 2, "Copy File");
+    ShowHint(2, 4, std::string("Select by Moving Cursor  ") + char(24) + " " + char(25) +
+                       "  Keys and Typing <CR> - or - Type <Esc> to EXIT");
+    tagMode = false;
+    if (SelectFiles("")) {
+      const int i = CurrentIndex();
+      if (i >= 1 && i <= entryCount) {
+        dirEntries[i]->tagged = 1;
+        CopyEngine();
+      }
+    }
+  } else if (commandKey == 'M') {
+    tagMode = true;
+    if (SelectFiles("Copy Multiple Files:")) CopyEngine();
+  }
+  if (commandKey == 'F' || commandKey == 'M' || directoryChanged) {
+    if (directoryChanged) {
+      ReadDirectory();
+    } else {
+      ClearAllTags();
+      ShowFromTop();
+    }
+  }
+  tagMode = false;
+  ClearStatus();
+  criticalErrorsInBox = true;
+}
+
+void Copy(bool execute, bool normal) {
+  MenuItem("Copy", "Make a Copy of One or More files To a Different Drive and/or Directory", normal,
+           22, 2);
+  if (!execute) return;
+  CopyCommand();
+  redrawMenu = true;
+}
+
+}  // namespace shell

@@ -1,0 +1,230 @@
+#include <cstdio>
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "platform/machine.h"
+#include "platform/text_window.h"
+#include "platform/video.h"
+#include "shell/config/io_error.h"
+#include "shell/core/keyboard.h"
+#include "shell/core/prompt.h"
+#include "shell/core/screen.h"
+#include "shell/core/shell_state.h"
+#include "shell/directory/dir_table.h"
+#include "shell/directory/file_window.h"
+#include "shell/fileops/copy.h"
+
+namespace shell {
+
+::dos::Result (*diskSpaceSource)(char, ::dos::DiskSpace&) = ::dos::GetDiskSpace;
+
+namespace {
+
+// A copy that takes longer than this shows how far it has come.
+constexpr uint64_t kProgressAfterMs = 1000;
+
+struct Stamp {
+  bool exists = false;
+  uint32_t size = 0;
+  uint16_t date = 0, time = 0;
+};
+
+Stamp ReadStamp(const std::string& path) {
+  Stamp s;
+  ::dos::Handle h = 0;
+  if (CheckIo(::dos::Open(path, ::dos::OpenMode::Read, h)) != 0) return s;
+  s.exists = true;
+  ::dos::FileSize(h, s.size);
+  ::dos::GetFileTime(h, s.date, s.time);
+  ::dos::Close(h);
+  return s;
+}
+
+std::string StampLine(const char* head, const Stamp& s) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%sDate %02u/%02u/%04u    Time %02u:%02u:%02u    Size %7u", head,
+                (s.date >> 5) & 15u, s.date & 31u, 1980u + (s.date >> 9), s.time >> 11,
+                (s.time >> 5) & 63u, (s.time & 31u) * 2, s.size);
+  return text;
+}
+
+char AskOverwrite(const std::string& verdict, const Stamp& src, const Stamp& dst) {
+  const int last = platform::video().rows();
+  OpenBox(8, last - 10, 72, last - 3, ColourOf(Colour::CriticalErrorWindow), verdict);
+  PutText(1, 2, StampLine(" Source:      ", src));
+  PutText(1, 3, StampLine(" Destination: ", dst));
+  PutText(1, 5, " Overwrite the Destination File ? (Y) or (N)");
+  const char key = AskKey(std::string{'Y', 'N', kEsc});
+  CloseBox();
+  return key;
+}
+
+void ShowProgress(uint64_t done, uint64_t total) {
+  if (total == 0) return;
+  if (done > total) done = total;  // a file that grew, or one past 4 GB
+  char text[8];
+  std::snprintf(text, sizeof text, "%3u%%", static_cast<unsigned>(done * 100 / total));
+  SetPromptWindow();
+  platform::text().setAttr(ColourOf(Colour::PromptLine));
+  PutText(75, 2, text);
+  platform::Present();
+}
+
+}  // namespace
+
+std::string DestinationPath(const std::string& name) {
+  return destinationDirectory + (destinationIsRoot ? "" : "\\") + name;
+}
+
+void ReadDestinationSpace() {
+  ::dos::DiskSpace space;
+  if (CheckIo(diskSpaceSource(destinationDrive.empty() ? 0 : destinationDrive[0], space)) != 0) {
+    destinationFree = destinationSize = 0;
+    return;
+  }
+  destinationFree = space.freeBytes;
+  destinationSize = space.totalBytes;
+}
+
+char OverwriteVerdict(uint16_t srcDate, uint16_t srcTime, uint32_t srcSize, uint16_t dstDate,
+                      uint16_t dstTime, uint32_t dstSize, std::string& verdict) {
+  const auto high = [](uint16_t date) { return static_cast<int16_t>(date); };
+  const bool newer =
+      high(dstDate) > high(srcDate) || (dstDate == srcDate && dstTime > srcTime);
+  if (newer) {
+    verdict = "Destination File is Newer than Source File!";
+    return 'N';
+  }
+  if (dstDate == srcDate && dstTime == srcTime && dstSize == srcSize) {
+    verdict = "Destination and Source File's Time/Date/Size Agree!";
+    return 'N';
+  }
+  verdict = "File Exists In Destination!";
+  return 'Y';
+}
+
+bool CopyFileData(const std::string& source, const std::string& destination) {
+  ::dos::Handle in = 0, out = 0;
+  if (CheckIo(::dos::Open(source, ::dos::OpenMode::Read, in)) != 0) {
+    if (lastIoResult != ::dos::err::kAborted) ReportError("Source File Not Found");
+    return false;
+  }
+  // Two drives may show one host directory: creating the destination would
+  // then empty the source itself.
+  if (::dos::SameFile(source, destination)) {
+    ReportError("Cannot Copy or Move a File Onto Itself");
+    ::dos::Close(in);
+    return false;
+  }
+  if (CheckIo(::dos::Create(destination, 0, out)) != 0) {
+    if (lastIoResult != ::dos::err::kAborted) ReportError("Cannot Write Destination File");
+    ::dos::Close(in);
+    return false;
+  }
+  directoryChanged = true;
+  uint32_t total = 0;
+  ::dos::FileSize(in, total);
+  const uint64_t started = platform::Ticks();
+  uint64_t done = 0;
+  bool ok = true;
+  for (;;) {
+    uint32_t got = 0;
+    if (CheckIo(::dos::Read(in, transferBuffer, kTransferSize, got)) != 0) {
+      if (lastIoResult != ::dos::err::kAborted)
+        ReportError("Error While Reading Source File ... Copy Terminated!");
+      ok = false;
+      break;
+    }
+    uint32_t written = 0;
+    const ::dos::Result w = CheckIo(::dos::Write(out, transferBuffer, got, written));
+    if (w != 0 || written != got) {
+      if (w != ::dos::err::kAborted)
+        ReportError("Error While Writing Destination File ... Probably Disk Full!");
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    done += got;
+    if (platform::Ticks() - started >= kProgressAfterMs) ShowProgress(done, total);
+  }
+  if (ok) {
+    // The DOS stamp first, then the host's finer time over it; the
+    // permission bits follow the source as a host copy would.
+    uint16_t date = 0, time = 0;
+    ::dos::GetFileTime(in, date, time);
+    ::dos::SetFileTime(out, date, time);
+    ::dos::CopyFileTime(in, out);
+    ::dos::CopyFileMode(in, out);
+    ::dos::Close(in);
+    if (CheckIo(::dos::Close(out)) == 0) return true;
+    ReportError("Error While Writing Destination File ... Probably Disk Full!");
+  } else {
+    ::dos::Close(in);
+    ::dos::Close(out);
+  }
+  ::dos::Delete(destination);
+  return false;
+}
+
+void CopyEngine() {
+  if (!SelectDestination()) return;
+  if (hooks.showFromTop != nullptr) hooks.showFromTop();
+  else ShowFromTop();
+  for (int i = 1; i <= entryCount; ++i) {
+    DirEntry& entry = *dirEntries[i];
+    if (entry.tagged && !entry.isDirectory()) {
+      const std::string source = EntryFileName(i);
+      const std::string target = DestinationPath(source);
+      ShowHint(2, 2, "Copy File " + source);
+      ShowHint(2, 4, "To: " + target);
+      const Stamp src = ReadStamp(source);
+      ReadDestinationSpace();
+      commandKey = 'Y';
+      const Stamp dst = ReadStamp(target);
+      if (dst.exists) {
+        destinationFree += dst.size;
+        if (config->overwriteMode != kAlways) {
+          std::string verdict;
+          commandKey = static_cast<uint8_t>(
+              OverwriteVerdict(src.date, src.time, src.size, dst.date, dst.time, dst.size, verdict));
+          if (config->overwriteMode == kPrompted)
+            commandKey = static_cast<uint8_t>(AskOverwrite(verdict, src, dst));
+        }
+      }
+      if (commandKey == 'Y') {
+        const uint64_t size = static_cast<uint64_t>(entry.size);
+        if (size > destinationSize) {
+          ShowStatus("File Larger Than Destination Disk,  Cannot Copy !...  Hit a key to continue");
+          commandKey = GetKey(false);
+        } else {
+          while (size > destinationFree && commandKey != kEsc) {
+            ShowStatus("Not Enough Room on this Disk, Insert new disk or hit Escape");
+            commandKey = GetKey(false);
+            ClearStatus();
+            ::dos::DiskReset();
+            ReadDestinationSpace();
+            const Stamp now = ReadStamp(target);
+            if (now.exists) destinationFree += now.size;
+          }
+          if (commandKey != kEsc) {
+            if (!CheckDriveReady(destinationDrive[0])) {
+              entry.tagged = 0;
+              return;
+            }
+            CopyFileData(source, target);
+            if (platform::KeyAvailable()) commandKey = GetKey(false);
+          }
+        }
+      }
+      if (commandKey == kEsc) {
+        ReportError("Copy Aborted!");
+        entry.tagged = 0;
+        return;
+      }
+    }
+    entry.tagged = 0;
+    CursorDown();
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,352 @@
+// The copy engine on real temporary directories mapped as drives C and D.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <fcntl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "shell/core/keyboard.h"
+#include "shell/core/prompt.h"
+#include "shell/core/shell_state.h"
+#include "shell/directory/dir_table.h"
+#include "shell/fileops/copy.h"
+#include "tests/shell/support/shell_fixture.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ShellRig;
+
+std::vector<std::string> shots;
+const platform::testing::TestMachine* shotMachine = nullptr;
+void TakeShot() {
+  std::string text;
+  for (int r = 1; r <= 25; ++r) text += testing::Utf8(shotMachine->row(r)) + "\n";
+  shots.push_back(text);
+}
+
+// A stand-in for the destination's free-space figures, so that space
+// arithmetic is shown without filling a real disk.
+std::vector<uint64_t> reportedFree;
+::dos::Result ReportedSpace(char, ::dos::DiskSpace& space) {
+  space.totalBytes = 1u << 30;
+  space.freeBytes = reportedFree.front();
+  if (reportedFree.size() > 1) reportedFree.erase(reportedFree.begin());
+  return 0;
+}
+
+int Index(const std::string& name) {
+  for (int i = 1; i <= entryCount; ++i)
+    if (EntryFileName(i) == name) return i;
+  return 0;
+}
+
+class Copying : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::WriteQuietConfig(rig.drive);
+    d = rig.drive.path().string() + "-d";
+    fs::create_directories(d / "out");
+    fs::create_directories(rig.drive.path() / "work" / "sub");
+    ::dos::ConfigureDrives("C=" + rig.drive.path().string() + ",D=" + d.string());
+    shots.clear();
+    shotMachine = &rig.m;
+    diskSpaceSource = ::dos::GetDiskSpace;
+    directoryChanged = false;
+  }
+  void TearDown() override {
+    diskSpaceSource = ::dos::GetDiskSpace;
+    hooks.showHelp = nullptr;
+    std::error_code ec;
+    fs::remove_all(d, ec);
+  }
+  void Start() {
+    ::dos::ChangeDirectory("C:\\WORK");
+    rig.start();
+    hooks.showHelp = TakeShot;
+  }
+  void Work(const std::string& name, const std::string& bytes, uint16_t date = 0,
+            uint16_t time = 0) {
+    rig.drive.write("work/" + name, bytes);
+    if (date != 0) Stamp("C:\\WORK\\" + name, date, time);
+  }
+  static void Stamp(const std::string& dosPath, uint16_t date, uint16_t time) {
+    ::dos::Handle h = 0;
+    ASSERT_EQ(::dos::Open(dosPath, ::dos::OpenMode::ReadWrite, h), 0);
+    ::dos::SetFileTime(h, date, time);
+    ::dos::Close(h);
+  }
+  static std::pair<uint16_t, uint16_t> StampOf(const std::string& dosPath) {
+    ::dos::Handle h = 0;
+    uint16_t date = 0, time = 0;
+    if (::dos::Open(dosPath, ::dos::OpenMode::Read, h) == 0) {
+      ::dos::GetFileTime(h, date, time);
+      ::dos::Close(h);
+    }
+    return {date, time};
+  }
+  std::string Out(const std::string& name) const {
+    std::ifstream in(d / "out" / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void Tag(std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+      const int i = Index(n);
+      ASSERT_GT(i, 0) << n;
+      dirEntries[i]->tagged = 1;
+    }
+  }
+  // Picks drive D and types the directory OUT.
+  void PickOut() { rig.m.console.type("D\\OUT\r"); }
+
+  ShellRig rig;
+  fs::path d;
+};
+
+TEST_F(Copying, ShouldCopyTaggedFilesKeepingStampsAndModeAndSkipTaggedDirectories) {
+  const uint16_t date = ::dos::PackDate(1993, 7, 4), time = ::dos::PackTime(12, 34, 56);
+  std::string exact(34056, '\0');
+  for (size_t i = 0; i < exact.size(); ++i) exact[i] = static_cast<char>(i * 7);
+  Work("exact.bin", exact, date, time);
+  Work("b.txt", "bee");
+  Work("empty", "");
+  chmod((rig.drive.path() / "work" / "b.txt").c_str(), 0640);
+  struct timespec times[2] = {{0, UTIME_OMIT}, {800000000, 123456789}};
+  utimensat(AT_FDCWD, (rig.drive.path() / "work" / "b.txt").c_str(), times, 0);
+  Start();
+  Tag({"SUB", "EXACT.BIN", "B.TXT", "EMPTY"});
+  PickOut();
+  CopyEngine();
+
+  EXPECT_EQ(Out("exact.bin"), exact);
+  EXPECT_EQ(Out("b.txt"), "bee");
+  EXPECT_TRUE(fs::exists(d / "out" / "empty"));
+  EXPECT_FALSE(fs::exists(d / "out" / "sub"));
+  for (int i = 1; i <= entryCount; ++i) EXPECT_EQ(dirEntries[i]->tagged, 0) << i;
+  EXPECT_EQ(StampOf("D:\\OUT\\EXACT.BIN"), std::make_pair(date, time));
+  struct stat st;
+  ASSERT_EQ(stat((d / "out" / "b.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(st.st_mtim.tv_sec, 800000000);
+  EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
+  EXPECT_TRUE(directoryChanged);
+  EXPECT_EQ(recall->copyDestination.str(), "\\OUT");
+  EXPECT_EQ(destinationDirectory, "D:\\OUT");
+  // The current drive and directory are those from before.
+  std::string here;
+  ::dos::GetCurrentDirectory(0, here);
+  EXPECT_EQ(here, "C:\\WORK");
+}
+
+TEST_F(Copying, ShouldRefuseTheCurrentDirectoryAndBadDirectoriesAndAskAgain) {
+  Work("a.txt", "a");
+  Start();
+  Tag({"A.TXT"});
+  // C:\WORK itself, then a missing directory (each report eats one key),
+  // then Escape at the drive question.
+  rig.m.console.type("C\\WORK\r ").type("D\\NOPE\r ").key(kEsc);
+  CopyEngine();
+  EXPECT_FALSE(fs::exists(d / "out" / "a.txt"));
+  EXPECT_EQ(rig.drive.read("work/a.txt"), "a");
+  EXPECT_FALSE(directoryChanged);
+  // Both directories were asked for: the first was refused.
+  EXPECT_EQ(recall->copyDestination.str(), "\\NOPE");
+}
+
+TEST_F(Copying, ShouldDecideOlderFilesByStampAndSize) {
+  const uint16_t date = ::dos::PackDate(1995, 1, 1), t = ::dos::PackTime(10, 0, 0);
+  Work("same.txt", "new!", date, t);
+  Work("other.txt", "new!!", date, t);
+  Work("older.txt", "new!", date, t);
+  fs::path out = d / "out";
+  std::ofstream(out / "same.txt") << "old!";
+  std::ofstream(out / "other.txt") << "old";
+  std::ofstream(out / "older.txt") << "old!";
+  Stamp("D:\\OUT\\SAME.TXT", date, t);
+  Stamp("D:\\OUT\\OTHER.TXT", date, t);
+  Stamp("D:\\OUT\\OLDER.TXT", ::dos::PackDate(1996, 1, 1), t);  // newer destination
+  Start();
+  config->overwriteMode = kOlderFiles;
+  Tag({"SAME.TXT", "OTHER.TXT", "OLDER.TXT"});
+  PickOut();
+  CopyEngine();
+  EXPECT_EQ(Out("same.txt"), "old!");
+  EXPECT_EQ(Out("other.txt"), "new!!");
+  EXPECT_EQ(Out("older.txt"), "old!");
+}
+
+TEST_F(Copying, ShouldGiveTheVerdictsOfAnExistingDestination) {
+  struct Case {
+    uint16_t srcDate, srcTime;
+    uint32_t srcSize;
+    uint16_t dstDate, dstTime;
+    uint32_t dstSize;
+    char answer;
+    const char* verdict;
+  };
+  const uint16_t d1 = ::dos::PackDate(1990, 5, 5), d2 = ::dos::PackDate(1991, 5, 5);
+  const uint16_t t1 = ::dos::PackTime(1, 0, 0), t2 = ::dos::PackTime(2, 0, 0);
+  for (const Case& c : std::vector<Case>{
+           {d1, t1, 10, d2, t1, 10, 'N', "Destination File is Newer than Source File!"},
+           {d1, t1, 10, d1, t2, 99, 'N', "Destination File is Newer than Source File!"},
+           {d1, t1, 10, d1, t1, 10, 'N', "Destination and Source File's Time/Date/Size Agree!"},
+           {d1, t1, 10, d1, t1, 11, 'Y', "File Exists In Destination!"},
+           {d2, t1, 10, d1, t2, 10, 'Y', "File Exists In Destination!"},
+       }) {
+    std::string verdict;
+    EXPECT_EQ(OverwriteVerdict(c.srcDate, c.srcTime, c.srcSize, c.dstDate, c.dstTime, c.dstSize,
+                               verdict),
+              c.answer);
+    EXPECT_EQ(verdict, c.verdict);
+  }
+}
+
+TEST_F(Copying, ShouldAskInPromptedModeAndAbortOnEscape) {
+  const uint16_t date = ::dos::PackDate(1995, 2, 3), t = ::dos::PackTime(4, 5, 6);
+  Work("a.txt", "source", date, t);
+  Work("b.txt", "bbb");
+  std::ofstream(d / "out" / "a.txt") << "dest";
+  Stamp("D:\\OUT\\A.TXT", date, t);
+  Start();
+  config->overwriteMode = kPrompted;
+  Tag({"A.TXT", "B.TXT"});
+  PickOut();
+  rig.m.console.extended(key::kF1).key(kEsc);
+  CopyEngine();
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_NE(shots[0].find("File Exists In Destination!"), std::string::npos);
+  EXPECT_NE(shots[0].find(" Source:      Date 02/03/1995    Time 04:05:06    Size       6"),
+            std::string::npos);
+  EXPECT_NE(shots[0].find(" Destination: Date 02/03/1995    Time 04:05:06    Size       4"),
+            std::string::npos);
+  EXPECT_NE(shots[0].find(" Overwrite the Destination File ? (Y) or (N)"), std::string::npos);
+  EXPECT_EQ(Out("a.txt"), "dest");
+  EXPECT_FALSE(fs::exists(d / "out" / "b.txt"));  // the command ended
+}
+
+TEST_F(Copying, ShouldCountAReusedDestinationAsFreeSpace) {
+  Work("big.dat", std::string(14000, 'n'));
+  std::ofstream(d / "out" / "big.dat") << std::string(10000, 'o');
+  Start();
+  config->overwriteMode = kAlways;
+  reportedFree = {5000};
+  diskSpaceSource = ReportedSpace;
+  Tag({"BIG.DAT"});
+  PickOut();
+  CopyEngine();
+  EXPECT_EQ(Out("big.dat"), std::string(14000, 'n'));
+}
+
+TEST_F(Copying, ShouldMeasureTheDiskAgainAfterTheDiskFullPrompt) {
+  Work("big.dat", std::string(14000, 'n'));
+  Start();
+  reportedFree = {100, 200, 1u << 20};  // a full disk, another, then room
+  diskSpaceSource = ReportedSpace;
+  Tag({"BIG.DAT"});
+  PickOut();
+  rig.m.console.extended(key::kF1).key(' ').key(' ');
+  CopyEngine();
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_NE(shots[0].find("Not Enough Room on this Disk, Insert new disk or hit Escape"),
+            std::string::npos);
+  EXPECT_EQ(Out("big.dat"), std::string(14000, 'n'));
+}
+
+TEST_F(Copying, ShouldSkipAFileLargerThanTheDisk) {
+  Work("big.dat", std::string(14000, 'n'));
+  Work("small", "s");
+  Start();
+  reportedFree = {1u << 20};
+  diskSpaceSource = [](char, ::dos::DiskSpace& s) -> ::dos::Result {
+    s.totalBytes = 10000;
+    s.freeBytes = 10000;
+    return 0;
+  };
+  Tag({"BIG.DAT", "SMALL"});
+  PickOut();
+  rig.m.console.extended(key::kF1).key(' ');
+  CopyEngine();
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_NE(shots[0].find("File Larger Than Destination Disk,  Cannot Copy !...  Hit a key to continue"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(d / "out" / "big.dat"));
+  EXPECT_EQ(Out("small"), "s");
+}
+
+TEST_F(Copying, ShouldEndAfterTheCurrentFileWhenEscapeIsTyped) {
+  Work("a", "1");
+  Work("b", "2");
+  Work("c", "3");
+  Start();
+  Tag({"A", "B", "C"});
+  PickOut();
+  rig.m.console.key(kEsc).typeahead();
+  CopyEngine();
+  EXPECT_EQ(Out("a"), "1");
+  EXPECT_FALSE(fs::exists(d / "out" / "b"));
+  EXPECT_FALSE(fs::exists(d / "out" / "c"));
+  for (int i = 1; i <= entryCount; ++i) EXPECT_EQ(dirEntries[i]->tagged, i > Index("A") ? 1 : 0);
+}
+
+// A small real disk as drive D: the write fails part way.
+TEST_F(Copying, ShouldLeaveNoDestinationAndTheSourceIntactWhenAWriteFails) {
+  if (mount("tmpfs", d.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "mounting a small tmpfs needs root";
+  fs::create_directories(d / "out");
+  const std::string bytes(400000, 'z');
+  Work("huge.bin", bytes);
+  Start();
+  reportedFree = {1u << 30};
+  diskSpaceSource = ReportedSpace;  // claims room, so the write itself fails
+  Tag({"HUGE.BIN"});
+  PickOut();
+  CopyEngine();
+  EXPECT_FALSE(fs::exists(d / "out" / "huge.bin"));
+  EXPECT_EQ(rig.drive.read("work/huge.bin"), bytes);
+  umount(d.c_str());
+}
+
+// Drive E shows the same host directory as C:\WORK; copying onto it must
+// not empty the source.
+TEST_F(Copying, ShouldNotTruncateASourceThatIsAlsoTheDestination) {
+  Work("keep.txt", "precious");
+  ::dos::ConfigureDrives("C=" + rig.drive.path().string() + ",D=" + d.string() + ",E=" +
+                         (rig.drive.path() / "work").string());
+  Start();
+  config->overwriteMode = kAlways;
+  Tag({"KEEP.TXT"});
+  rig.m.console.type("E\\\r");
+  CopyEngine();
+  EXPECT_EQ(rig.drive.read("work/keep.txt"), "precious");
+}
+
+TEST_F(Copying, ShouldCompareFilesWithTheirMessages) {
+  Work("a", std::string(3000000, 'q'));
+  Work("b", std::string(3000000, 'q'));
+  std::string c(3000000, 'q');
+  c[2999999] = 'r';
+  Work("c", c);
+  Work("short", "q");
+  Start();
+  EXPECT_TRUE(CompareFiles("A", "B"));
+  EXPECT_NE(testing::Utf8(rig.m.row(22)).find("File OK"), std::string::npos);
+  rig.m.console.key(' ').key(' ').key(' ');
+  EXPECT_FALSE(CompareFiles("A", "C"));
+  EXPECT_FALSE(CompareFiles("A", "SHORT"));
+  EXPECT_FALSE(CompareFiles("A", "MISSING"));
+  EXPECT_FALSE(CompareFiles("MISSING", "A"));
+  EXPECT_TRUE(rig.m.console.scriptDone());
+}
+
+}  // namespace
+}  // namespace shell
