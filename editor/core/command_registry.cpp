@@ -3,6 +3,7 @@
 #include "editor/core/dispatch.h"
 #include "editor/core/screen.h"
 #include "editor/core/window_commands.h"
+#include "editor/services/file_commands.h"
 #include "editor/services/macro_commands.h"
 
 namespace editor {
@@ -42,6 +43,7 @@ void commands_register() {
   CommandActions[cmd::PlaybackMacro] = [] { PlaybackMacro(); };
   CommandActions[cmd::EditMacro] = [] { EditMacro(); };
   register_numbered(std::make_integer_sequence<int, 9>{});
+  file_commands_register();
 }
 
 }  // namespace editor
