@@ -128,14 +128,12 @@ bool load_file(const std::string& name, bool merge) {
   dos::LineEnds style = dos::LineEnds::CrLf;
   bool lastHadEnd = false;
   bool hadMark = false;
-  bool empty = true;
   while (!ended && !lines.failed) {
     uint32_t got = 0;
     if (read_checked(file, buffer.data() + tail, static_cast<uint32_t>(kBlock), got)) {
       readError = true;
       break;
     }
-    if (got > 0) empty = false;
     const bool atEnd = got < kBlock;
     size_t filled = tail + got;
     if (FileSettings.stripHighBit)
@@ -222,7 +220,7 @@ bool load_file(const std::string& name, bool merge) {
     FileFormat& f = file_format(w->fileId);
     f.ends = style;
     f.finalLineEnd = lastHadEnd;
-    f.eofMark = style == dos::LineEnds::CrLf && (hadMark || empty);
+    f.eofMark = style == dos::LineEnds::CrLf && hadMark;
   }
   RedrawNeeded = true;
   prompt_restore();
