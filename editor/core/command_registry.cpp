@@ -2,13 +2,37 @@
 // leave their codes without an action, and those codes do nothing.
 #include "editor/core/dispatch.h"
 #include "editor/core/screen.h"
+#include "editor/core/state.h"
+#include "editor/core/window.h"
 #include "editor/core/window_commands.h"
 #include "editor/services/file_commands.h"
 #include "editor/services/macro_commands.h"
+#include "platform/machine.h"
 
 namespace editor {
 
 namespace {
+
+bool any_window_modified() {
+  EditWindow* w = FirstWindow;
+  if (w == nullptr) return false;
+  do {
+    if (w->modified) return true;
+    w = w->next;
+  } while (w != FirstWindow);
+  return false;
+}
+
+// Closes every window and ends the editor. Until the files module asks
+// whether to save, a modified file keeps the editor open: nothing is lost
+// unasked.
+void quit_all() {
+  if (WindowCommandHooks.askSaveBeforeClose == nullptr && any_window_modified()) {
+    platform::Beep();
+    return;
+  }
+  for (int guard = 0; guard < kWindowRecords && !ExitRequested; ++guard) CloseWindow(true);
+}
 
 template <int Slot>
 void play_macro() { PlayMacroSlot(Slot); }
@@ -25,6 +49,7 @@ void register_numbered(std::integer_sequence<int, N...>) {
 
 void commands_register() {
   for (CommandAction& a : CommandActions) a = nullptr;
+  CommandActions[cmd::QuitAll] = quit_all;
   CommandActions[cmd::OpenWindow] = [] { OpenWindow(); };
   CommandActions[cmd::CloseWindow] = [] { CloseWindow(); };
   CommandActions[cmd::NextWindow] = [] { NextWindow(); };

@@ -245,6 +245,8 @@ TEST_F(LauncherE2e, ShouldLetCtrlCStopTheCommandButNotTheLauncher) {
 TEST_F(LauncherE2e, ShouldStartTheEditorThroughZawExeWithoutAPause) {
   // The shell's default editor path: start-up directory + ZAW.EXE.
   auto s = start({"prog " + Dos(dir_ + "/home") + "\\ZAW.EXE\ttail untitled", ""});
+  ASSERT_TRUE(s->waitForText("<Esc> for menus")) << s->screen().dump();
+  s->send("\x0b\x11");  // ^K^Q: QuitAll leaves the editor
   EXPECT_EQ(ExitCode(s->waitExit()), 0);
   EXPECT_EQ(starts().size(), 2u);
   EXPECT_FALSE(s->screen().contains(kReturnPrompt)) << s->screen().dump();

@@ -328,6 +328,20 @@ TEST_F(Startup, MacroFileAtStartUpAndRoundTrip) {
   EXPECT_EQ(Macros[4].body, "keep");
 }
 
+TEST_F(Startup, QuitAllKeepsAModifiedFileOpenUntilItCanAsk) {
+  start({});
+  run();
+  commands_register();  // the real QuitAll
+  ExitRequested = false;
+  CurrentWindow->modified = true;
+  CommandActions[cmd::QuitAll]();
+  EXPECT_FALSE(ExitRequested);
+  EXPECT_EQ(m.console.beeps(), 1);
+  CurrentWindow->modified = false;
+  CommandActions[cmd::QuitAll]();
+  EXPECT_TRUE(ExitRequested);
+}
+
 TEST_F(Startup, CriticalErrorIsReportedOnce) {
   start({});
   dos::ConfigureDrives("C=" + dir_.string() + ",D=" + (dir_ / "gone").string());
