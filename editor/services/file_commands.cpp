@@ -191,7 +191,7 @@ void WriteBlock() {
 }
 
 void SaveAllExit() {
-  while (CurrentWindow != nullptr && !ExitRequested) {
+  for (int guard = 0; guard < kWindowRecords && CurrentWindow != nullptr && !ExitRequested; ++guard) {
     const bool last = CurrentWindow->next == CurrentWindow;
     if (CurrentWindow->modified && !save_current(last)) return;
     CurrentWindow->modified = false;
@@ -201,7 +201,7 @@ void SaveAllExit() {
 }
 
 void QuitAll() {
-  while (CurrentWindow != nullptr && !ExitRequested) {
+  for (int guard = 0; guard < kWindowRecords && CurrentWindow != nullptr && !ExitRequested; ++guard) {
     if (!ask_save_if_modified()) return;
     CloseWindow(true);
     if (AbortFlag) return;

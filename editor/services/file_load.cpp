@@ -208,6 +208,7 @@ bool load_file(const std::string& name, bool merge) {
   }
   if (merge) {
     if (lines.first != nullptr) {
+      w->modified = true;
       block_clear_flags();
       BlockBeginPos = TextPos{lines.first, 1};
       BlockEndPos = TextPos{lines.last, line_length(lines.last) + 1};
