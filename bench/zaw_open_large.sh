@@ -14,7 +14,8 @@ BUILD=${1:-build}
 RUNS=${2:-3}
 
 if [ ! -x "$BUILD/zaw" ]; then
-  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  # GCC 12 warns falsely about overlapping copies at -O3.
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-Wno-restrict >/dev/null
   cmake --build "$BUILD" --target zaw
 fi
 missing=()
@@ -35,7 +36,7 @@ work = tempfile.mkdtemp(prefix="zaw_large_")
 path = os.path.join(work, "big.txt")
 # 50-byte lines without blanks, so that every line is found on the screen
 # whatever way the program draws it.
-body = "-the-quick-brown-fox-jumps-over-the-lazy-dog-"
+body = "-the-quick-brown-fox-jumps-over-the-lazy-d"
 with open(path, "w") as f:
     lines = 2_000_000
     chunk = []

@@ -32,6 +32,7 @@ constexpr int kMsgReading = 325;
 constexpr int kPiece = 998;
 constexpr size_t kBlock = size_t{1} << 20;
 constexpr uint8_t kEofMark = 0x1A;
+constexpr uint64_t kPollMs = 100;
 
 std::string message_line(int number) {
   std::string t = get_message(number);
@@ -127,6 +128,7 @@ bool load_file(const std::string& name, bool merge) {
   bool ended = false, sawLf = false, styleKnown = false, readError = false;
   dos::LineEnds style = dos::LineEnds::CrLf;
   bool lastHadEnd = false;
+  uint64_t lastPoll = platform::Ticks();
   bool hadMark = false;
   while (!ended && !lines.failed) {
     uint32_t got = 0;
@@ -179,8 +181,13 @@ bool load_file(const std::string& name, bool merge) {
     }
     std::memmove(buffer.data(), p, rest);
     tail = rest;
-    key_poll();
-    if (AbortFlag) break;
+    // Polling shows the screen too: a few times a second is enough for the
+    // abort key and costs the load nothing.
+    if (platform::Ticks() - lastPoll >= kPollMs) {
+      lastPoll = platform::Ticks();
+      key_poll();
+      if (AbortFlag) break;
+    }
   }
   dos::Close(file);
   MemoryReserve = kNormalReserve;

@@ -21,6 +21,7 @@
 #include "editor/services/message.h"
 #include "editor/services/prompt.h"
 #include "platform/dos/dos.h"
+#include "platform/machine.h"
 
 namespace editor {
 
@@ -72,6 +73,7 @@ class Output {
 // block's columns on its first and last line).
 bool write_lines(Output& out, const TextLine* first, int firstCol, const TextLine* last, int lastCol,
                  const FileFormat& format, bool poll) {
+  uint64_t lastPoll = platform::Ticks();
   for (const TextLine* l = first; l != nullptr; l = l->next) {
     std::string_view t = line_text(l);
     if (l == last && lastCol > 0) t = t.substr(0, std::min<size_t>(t.size(), size_t(lastCol - 1)));
@@ -80,7 +82,8 @@ bool write_lines(Output& out, const TextLine* first, int firstCol, const TextLin
     out.line(t, !isLast || format.finalLineEnd, format.ends);
     if (out.full()) {
       if (!out.flush()) return false;
-      if (poll) {
+      if (poll && platform::Ticks() - lastPoll >= 100) {
+        lastPoll = platform::Ticks();
         key_poll();
         if (AbortFlag) return false;
       }

@@ -11,6 +11,7 @@
 
 #include "editor/core/screen.h"
 #include "editor/services/directory_pick.h"
+#include "editor/services/file_commands.h"
 #include "editor/services/file_prompt.h"
 #include "editor/services/files.h"
 #include "editor_fixture.h"
@@ -333,6 +334,55 @@ TEST_F(FilesTest, TheFilePromptAddsTheDefaultExtensionAndListsMasks) {
   m.console.key(13).key(0, 0x50).key(0, 0x50).key(13);  // "*.*", Down, Down
   EXPECT_EQ(ask_file_name(" Pathname of file", 20, 0, remembered, true), "CC.");
   EXPECT_EQ(remembered, "*.*");
+}
+
+}  // namespace
+}  // namespace editor::testing
+
+namespace editor::testing {
+namespace {
+
+class FileCommandsTest : public FilesTest {};
+
+TEST_F(FileCommandsTest, QuitAllAsksForEachModifiedTextAndSaveAllExitSaves) {
+  file_commands_register();
+  put("A.TXT", "a\n");
+  ASSERT_TRUE(open("A.TXT"));
+  CurrentWindow->modified = true;
+  m.console.key('n');  // " A.TXT not saved. Save? (Y/N)"
+  QuitAll();
+  EXPECT_TRUE(ExitRequested);
+  EXPECT_EQ(get("A.TXT"), "a\n");
+
+  ExitRequested = false;
+  reset_editor(1 << 20);
+  window_open_startup();
+  OpenWindowCount = 1;
+  file_commands_register();
+  ASSERT_TRUE(open("A.TXT"));
+  CurrentWindow->modified = true;
+  m.console.key(27);
+  QuitAll();
+  EXPECT_FALSE(ExitRequested) << "Esc stops the command";
+  give_text(CurrentWindow, {"b"});
+  CurrentWindow->modified = true;
+  AbortFlag = false;  // as the dispatcher clears it
+  SaveAllExit();
+  EXPECT_TRUE(ExitRequested);
+  EXPECT_EQ(get("A.TXT"), "b\n");
+}
+
+TEST_F(FileCommandsTest, DefaultExtensionAnswersAreCleanedAndWildcardsRefused) {
+  m.console.type(".dc").key(13);  // the box holds three characters
+  DefaultExtension();
+  EXPECT_EQ(FileSettings.defaultExtension, "DC");
+  m.console.key(8).key(8).type("a b").key(13);
+  DefaultExtension();
+  EXPECT_EQ(FileSettings.defaultExtension, "A");
+  m.console.key(8).type("*").key(13).key(27).key(8).type("md").key(13);
+  DefaultExtension();
+  EXPECT_EQ(last_error_number(), 49);
+  EXPECT_EQ(FileSettings.defaultExtension, "MD");
 }
 
 }  // namespace
