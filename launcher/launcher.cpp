@@ -121,7 +121,8 @@ int Run(const Options& options) {
         }
         std::vector<std::string> argv{host};
         argv.insert(argv.end(), command.arguments.begin(), command.arguments.end());
-        const bool editor = !options.editor.empty() && RealPath(host) == RealPath(options.editor);
+        const std::string realEditor = RealPath(options.editor);
+        const bool editor = !realEditor.empty() && RealPath(host) == realEditor;
         struct stat st {};
         if (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
           terminal.say("zapt!: cannot run " + command.program + ": it is a directory\r\n");

@@ -24,6 +24,17 @@ void WriteAll(int fd, const std::string& text) {
   }
 }
 
+// The terminal to put back when the launcher is ended while it waits for a
+// key in raw mode.
+int rawFd = -1;
+termios rawSaved{};
+
+void RestoreAndDie(int sig) {
+  if (rawFd >= 0) tcsetattr(rawFd, TCSANOW, &rawSaved);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
 }  // namespace
 
 Outcome RunProgram(const std::vector<std::string>& argv, int keepFd) {
@@ -158,6 +169,14 @@ void TerminalGuard::waitForKey(const std::string& prompt) {
   // What was typed while the command ran is not an answer to this prompt;
   // what is typed once the prompt shows is.
   tcflush(fd_, TCIFLUSH);
+  rawFd = fd_;
+  rawSaved = modes_->saved;
+  struct sigaction restore {};
+  restore.sa_handler = RestoreAndDie;
+  sigemptyset(&restore.sa_mask);
+  struct sigaction oldTerm {}, oldHup {};
+  sigaction(SIGTERM, &restore, &oldTerm);
+  sigaction(SIGHUP, &restore, &oldHup);
   if (tcsetattr(fd_, TCSANOW, &raw) == 0) {
     WriteAll(fd_, prompt);
     char key;
@@ -174,6 +193,9 @@ void TerminalGuard::waitForKey(const std::string& prompt) {
     }
   }
   restoreModes();
+  sigaction(SIGTERM, &oldTerm, nullptr);
+  sigaction(SIGHUP, &oldHup, nullptr);
+  rawFd = -1;
   WriteAll(fd_, "\r\n");
 }
 

@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
                                  : nullptr;
   return platform::terminal::Run([&](platform::Machine&) {
     dos::ConfigureFromEnvironment();
+    // Start where the launcher (or the user's shell) started us, and give each
+    // drive back the directory the last run left on it.
+    platform::handoff::TakeDirectories();
     return shell::RunShell(parameters, block);
   });
 }

@@ -1,6 +1,7 @@
 // Which routine runs for each command code. Modules that are not built yet
 // leave their codes without an action, and those codes do nothing.
 #include "editor/core/dispatch.h"
+#include "editor/core/editing.h"
 #include "editor/core/screen.h"
 #include "editor/core/state.h"
 #include "editor/core/window.h"
@@ -68,6 +69,7 @@ void commands_register() {
   CommandActions[cmd::PlaybackMacro] = [] { PlaybackMacro(); };
   CommandActions[cmd::EditMacro] = [] { EditMacro(); };
   register_numbered(std::make_integer_sequence<int, 9>{});
+  editing_register();
   file_commands_register();
 }
 

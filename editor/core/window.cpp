@@ -53,6 +53,7 @@ void for_each_window(F f) {
 
 // Whether p lies strictly between w's top line and its cursor line.
 bool between_top_and_cursor(const EditWindow* w, const TextLine* p) {
+  if (w->topLine == w->curLine) return false;  // nothing lies between
   int steps = w->cursorRow;
   for (const TextLine* l = w->topLine->next; l != nullptr && steps-- > 0; l = l->next) {
     if (l == w->curLine) return false;

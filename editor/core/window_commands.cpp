@@ -84,6 +84,9 @@ void OpenWindow() {
     CurrentWindow = fresh;
   }
   const auto ask = WindowCommandHooks.askAndLoadFile;
+  // Without the file prompt, the played-back answer meant for it (the
+  // start-up's file names and Enter) would be typed into the text.
+  if (ask == nullptr && key_playback_pending() > 0) key_flush();
   if (ask != nullptr && ask()) {
     ++OpenWindowCount;
     MenuDone = true;

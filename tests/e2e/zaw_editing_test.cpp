@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/harness.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The status line's line and column numbers as "line,col".
+std::string status(Session& s) {
+  const Screen& screen = s.screen();
+  EXPECT_EQ(screen.text(2, 63, 66), "Line");
+  EXPECT_EQ(screen.text(2, 74, 76), "Col");
+  return trimmed(screen.text(2, 68, 72)) + "," + trimmed(screen.text(2, 78, 80));
+}
+
+TEST(ZawEditing, ShouldTypeMoveAndDeleteLinesWithTheStatusLineFollowing) {
+  const fs::path dir = fs::temp_directory_path() / ("zaw_edit_e2e_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  {
+    Session s({.argv = {BuildPath("zaw")},
+               .rows = 25,
+               .env = {{"ZAPT_DRIVES", "C=" + dir.string()}, {"ZAW_HEAP", "4M"}},
+               .cwd = dir.string()});
+    ASSERT_TRUE(s.waitForText("NONAME")) << s.screen().dump();
+    s.settle(200);
+    // The start-up's own keys for the file prompt must not reach the text.
+    ASSERT_EQ(status(s), "1,1") << s.screen().dump();
+    s.type("hello world\r");
+    s.type("second line\r");
+    s.type("third one");
+    ASSERT_TRUE(s.waitForText("third one")) << s.screen().dump();
+    s.settle(200);
+    EXPECT_EQ(status(s), "3,10") << s.screen().dump();
+
+    s.press("Ctrl-E");  // up a line
+    s.press("Ctrl-A");  // word left: the start of "line"
+    s.press("Up");
+    s.settle(200);
+    EXPECT_EQ(status(s), "1,8") << s.screen().dump();
+
+    s.press("Ctrl-Y");  // delete the line
+    s.press("Ctrl-F");  // word right: the start of "line"
+    s.press("Down");
+    s.settle(300);
+    const Screen& screen = s.screen();
+    EXPECT_EQ(trimmed(screen.rowText(3)), "second line") << screen.dump();
+    EXPECT_EQ(trimmed(screen.rowText(4)), "third one") << screen.dump();
+    EXPECT_EQ(trimmed(screen.rowText(5)), "") << screen.dump();
+    EXPECT_EQ(status(s), "2,8") << screen.dump();
+    EXPECT_EQ(screen.cursorRow(), 4);
+    EXPECT_EQ(screen.cursorCol(), 8);
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace e2e
