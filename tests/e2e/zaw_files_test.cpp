@@ -59,19 +59,32 @@ TEST_F(ZawFiles, SavesANewFileAsDosTextThenKeepsTheOldOneAsBak) {
   Session s(options("NOTES.TXT"));
   ASSERT_TRUE(s.waitForText("NOTES.TXT")) << s.screen().dump();
   s.settle(200);
-  merge_source(s);
+  s.type("hello\rworld");
+  ASSERT_TRUE(s.waitForText("world")) << s.screen().dump();
   s.send("\x0b\x13");  // ^K^S
   s.settle(300);
   const fs::path notes = host_file(dir, "NOTES.TXT");
   ASSERT_TRUE(fs::exists(notes)) << s.screen().dump();
-  EXPECT_EQ(read_file(notes), "\r\nhello\r\nworld\x1A");
-  merge_source(s);
+  EXPECT_EQ(read_file(notes), "hello\r\nworld\x1A");
+  s.type("!");
   s.send("\x0b\x13");
   s.settle(300);
-  EXPECT_EQ(read_file(host_file(dir, "NOTES.BAK")), "\r\nhello\r\nworld\x1A");
-  EXPECT_EQ(read_file(notes), "\r\nhello\r\nworld\r\nhello\r\nworld\x1A");
+  EXPECT_EQ(read_file(host_file(dir, "NOTES.BAK")), "hello\r\nworld\x1A");
+  EXPECT_EQ(read_file(notes), "hello\r\nworld!\x1A");
   s.send("\x0b\x11");  // ^K^Q: nothing unsaved, so no question
   EXPECT_NE(s.waitExit(5000), -1) << s.screen().dump();
+}
+
+TEST_F(ZawFiles, ReadFileMergesAndQuitAllAsksAboutTheChange) {
+  Session s(options("NOTES.TXT"));
+  ASSERT_TRUE(s.waitForText("NOTES.TXT")) << s.screen().dump();
+  s.settle(200);
+  merge_source(s);
+  s.send("\x0b\x11");
+  ASSERT_TRUE(s.waitForText("not saved. Save? (Y/N)")) << s.screen().dump();
+  s.type("y");
+  EXPECT_NE(s.waitExit(5000), -1) << s.screen().dump();
+  EXPECT_EQ(read_file(host_file(dir, "NOTES.TXT")), "\r\nhello\r\nworld\x1A");
 }
 
 TEST_F(ZawFiles, AClosedTerminalLeavesTheUnsavedTextInARescueFile) {
