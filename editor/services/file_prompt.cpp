@@ -31,7 +31,13 @@ std::string ask_file_name(std::string_view title, int row, uint8_t attribute,
     remembered = text;
     std::string chosen = directory_pick(text, kMsgBrowseHint, attribute, true);
     if (chosen.empty()) continue;
-    if (attribute == 0) chosen = add_default_extension(normalise_name(chosen), ext);
+    if (attribute == 0) {
+      chosen = add_default_extension(normalise_name(chosen), ext);
+      // "NAME." is DOS's way of saying no extension; the name is "NAME".
+      const size_t slash = chosen.find_last_of(":\\");
+      const std::string last = chosen.substr(slash == std::string::npos ? 0 : slash + 1);
+      if (last.size() > 1 && last.back() == '.' && last != "..") chosen.pop_back();
+    }
     prompt_restore();
     return chosen;
   }

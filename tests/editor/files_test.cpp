@@ -325,14 +325,15 @@ TEST_F(FilesTest, TheFilePromptAddsTheDefaultExtensionAndListsMasks) {
   EXPECT_EQ(remembered, "NOTES");
   remembered.clear();
   m.console.type("NOTES.").key(13);
-  EXPECT_EQ(ask_file_name(" Pathname of file", 20, 0, remembered, false), "NOTES.");
+  EXPECT_EQ(ask_file_name(" Pathname of file", 20, 0, remembered, false), "NOTES")
+      << "no extension added: the dot says there is none";
   put("B.TXT", "");
   put("A.TXT", "");
   put("CC", "");
   remembered.clear();
   FileSettings.defaultExtension.clear();
   m.console.key(13).key(0, 0x50).key(0, 0x50).key(13);  // "*.*", Down, Down
-  EXPECT_EQ(ask_file_name(" Pathname of file", 20, 0, remembered, true), "CC.");
+  EXPECT_EQ(ask_file_name(" Pathname of file", 20, 0, remembered, true), "CC");
   EXPECT_EQ(remembered, "*.*");
 }
 
