@@ -81,6 +81,7 @@ def run(argv, quit_keys):
         time.sleep(0.2)
     ended = None
     usage = None
+    deadline = time.perf_counter() + 10  # a program that does not quit is killed
     while time.perf_counter() < deadline:
         try:
             r, _, _ = select.select([fd], [], [], 0.1)
@@ -103,7 +104,7 @@ programs = [
     ("zaw", [zaw, "big.txt"], [b"\x0b\x11"]),
     ("vim -u NONE", ["vim", "-u", "NONE", "big.txt"], [b"\x1b:q!\r"]),
     ("nano", ["nano", "big.txt"], [b"\x18", b"n"]),
-    ("vis", ["vis", "big.txt"], [b"\x1b:q!\r"]),
+    ("vis", ["vis", "big.txt"], [b"\x1b", b":q!\n"]),
 ]
 print("file: %.1f MB, %d lines" % (size / 1e6, 2_000_000))
 print("%-12s %12s %12s %14s" % ("program", "screen (s)", "total (s)", "peak MB (x file)"))
