@@ -85,8 +85,10 @@ void OpenWindow() {
   }
   const auto ask = WindowCommandHooks.askAndLoadFile;
   // Without the file prompt, the played-back answer meant for it (the
-  // start-up's file names and Enter) would be typed into the text.
-  if (ask == nullptr && key_playback_pending() > 0) key_flush();
+  // start-up's file names and Enter) would be typed into the text. Keys
+  // the user typed ahead stay.
+  if (ask == nullptr)
+    for (int n = key_playback_pending(); n > 0 && key_count() > 0; --n) key_read();
   if (ask != nullptr && ask()) {
     ++OpenWindowCount;
     MenuDone = true;

@@ -347,3 +347,27 @@ TEST_F(EditingGolden, ShouldTypeTheNextKeyLiterally) {
 
 }  // namespace
 }  // namespace editor::testing
+
+namespace editor::testing {
+namespace {
+
+TEST_F(EditingGolden, ShouldPullBlockEndsAndMarkersBackOnDeleteLineEnd) {
+  EditWindow* w = load({"abcdefgh", "next"}, 0, 3);
+  BlockBeginPos = TextPos{w->curLine, 5};
+  BlockEndPos = TextPos{w->curLine->next, 2};
+  BlockHidden = false;
+  Markers[4] = TextPos{w->curLine, 7};
+  DeleteLineEnd();
+  EXPECT_EQ(text_of(w->curLine), "ab");
+  EXPECT_EQ(BlockBeginPos, (TextPos{w->curLine->next, 1})) << "the begin goes to the next line";
+  EXPECT_EQ(Markers[4].col, 3);
+  // Begin and end both right of the cursor on this line: the block goes.
+  w->cursorCol = 1;
+  BlockBeginPos = TextPos{w->curLine, 2};
+  BlockEndPos = TextPos{w->curLine, 3};
+  DeleteLineEnd();
+  EXPECT_EQ(BlockBeginPos.line, nullptr);
+}
+
+}  // namespace
+}  // namespace editor::testing
