@@ -6,7 +6,9 @@
 
 #include "editor/core/startup.h"
 #include "platform/dos/dos.h"
+#include "editor/services/files.h"
 #include "platform/terminal/terminal.h"
+#include "platform/terminal/tty.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
     dos::SelectDrive(here[0]);
     dos::ChangeDirectory(here);
   }
+  // A closed terminal or a kill must not cost the user the unsaved texts.
+  platform::terminal::SetTerminateHook([](int) { editor::files_rescue_all(); });
   const int code = platform::terminal::Run(
       [&](platform::Machine&) { return editor::editor_main(args, consoleText); });
   // Left for the console after the screen is given back.

@@ -6,6 +6,7 @@
 #include "editor/core/state.h"
 #include "editor/core/window.h"
 #include "editor/core/window_commands.h"
+#include "editor/services/file_commands.h"
 #include "editor/services/macro_commands.h"
 #include "platform/machine.h"
 
@@ -69,6 +70,7 @@ void commands_register() {
   CommandActions[cmd::EditMacro] = [] { EditMacro(); };
   register_numbered(std::make_integer_sequence<int, 9>{});
   editing_register();
+  file_commands_register();
 }
 
 }  // namespace editor

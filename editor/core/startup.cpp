@@ -11,6 +11,7 @@
 #include "editor/core/window.h"
 #include "editor/core/window_commands.h"
 #include "editor/services/bindings.h"
+#include "editor/services/files.h"
 #include "editor/services/install_areas.h"
 #include "editor/services/key_names.h"
 #include "editor/services/keyboard.h"
@@ -54,6 +55,8 @@ void reset_state() {
 void editor_init(const std::vector<std::string>& args) {
   heap_init(heap_default_size());
   install_areas_apply();
+  file_options_from_install_area();
+  file_formats_reset();
   reset_state();
   screen_init();
   file_id_reset();

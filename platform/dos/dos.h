@@ -231,6 +231,22 @@ bool Exists(std::string_view path);
 // over one directory, or links), so a copy would truncate its own source.
 bool SameFile(std::string_view a, std::string_view b);
 
+// A new content for a file, written without risking the old one: the
+// replacement is a new file in the directory of the file `path` names
+// (through symbolic links) with its permission bits and owner. Writes go to
+// the handle; CommitReplacement flushes them to disk, keeps the old file
+// under `backup` (none when empty; `backupFailed` tells that step failed)
+// and only then gives the new file the name. On any failure the old file
+// is left exactly as it was and the replacement is removed, as it is by
+// AbandonReplacement. Devices and read-only files: kAccessDenied.
+Result CreateReplacement(std::string_view path, Handle& handle);
+Result CommitReplacement(Handle handle, std::string_view backup, bool& backupFailed);
+Result AbandonReplacement(Handle handle);
+// A new file beside `path` (the current directory's NONAME when empty)
+// named after it with ".zaw-rescue" (then "-2", "-3" ...) appended, never
+// an existing file; `hostName` is its name on the host.
+Result CreateRescueFile(std::string_view path, Handle& handle, std::string& hostName);
+
 // ---------------------------------------------------------------------------
 // Disks
 

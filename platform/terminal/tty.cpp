@@ -80,8 +80,15 @@ void Wake() {
   }
 }
 
+void (*terminateHook)(int) = nullptr;
+
 void OnTerminate(int sig) {
   const int keep = errno;
+  if ((sig == SIGHUP || sig == SIGTERM) && terminateHook != nullptr) {
+    void (*hook)(int) = terminateHook;
+    terminateHook = nullptr;  // once, even if the hook itself is cut short
+    hook(sig);
+  }
   Restore();
   signal(sig, SIG_DFL);
   raise(sig);  // delivered when this handler returns: ends with the default action
@@ -145,6 +152,8 @@ size_t Copy(char* to, size_t cap, const std::string& from) {
 }
 
 }  // namespace
+
+void SetTerminateHook(void (*hook)(int)) { terminateHook = hook; }
 
 bool Tty::open() {
   fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);

@@ -11,6 +11,10 @@
 
 namespace platform::terminal {
 
+// Called once from the handler of SIGHUP or SIGTERM, before the terminal is
+// put back and the program ends: the place to save what would be lost.
+void SetTerminateHook(void (*hook)(int signal));
+
 class Tty {
  public:
   // Opens /dev/tty (close-on-exec, so children do not inherit it).

@@ -334,9 +334,9 @@ TEST_F(Startup, QuitAllKeepsAModifiedFileOpenUntilItCanAsk) {
   commands_register();  // the real QuitAll
   ExitRequested = false;
   CurrentWindow->modified = true;
+  m.console.key(27);  // the save question answered with Esc
   CommandActions[cmd::QuitAll]();
   EXPECT_FALSE(ExitRequested);
-  EXPECT_EQ(m.console.beeps(), 1);
   CurrentWindow->modified = false;
   CommandActions[cmd::QuitAll]();
   EXPECT_TRUE(ExitRequested);

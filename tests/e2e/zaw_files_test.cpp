@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/harness.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The host file a DOS name became, whatever its case.
+fs::path host_file(const fs::path& dir, std::string name) {
+  if (fs::exists(dir / name)) return dir / name;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return dir / name;
+}
+
+class ZawFiles : public ::testing::Test {
+ protected:
+  ZawFiles() {
+    dir = fs::temp_directory_path() / ("zaw_files_e2e_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "SRC.TXT", std::ios::binary) << "hello\r\nworld\r\n";
+  }
+  ~ZawFiles() override { fs::remove_all(dir); }
+  Options options(const std::string& file) {
+    return {.argv = {BuildPath("zaw"), file},
+            .rows = 25,
+            .env = {{"ZAPT_DRIVES", "C=" + dir.string()}, {"ZAW_HEAP", "4M"}},
+            .cwd = dir.string()};
+  }
+  // Text comes in through Read file (^K^R): it works without the typing
+  // commands and leaves the text modified, as typing does.
+  void merge_source(Session& s) {
+    s.send("\x0b\x12");
+    ASSERT_TRUE(s.waitForText("Read file")) << s.screen().dump();
+    s.send("SRC.TXT\r");
+    ASSERT_TRUE(s.waitForText("world")) << s.screen().dump();
+  }
+  fs::path dir;
+};
+
+TEST_F(ZawFiles, SavesANewFileAsDosTextThenKeepsTheOldOneAsBak) {
+  Session s(options("NOTES.TXT"));
+  ASSERT_TRUE(s.waitForText("NOTES.TXT")) << s.screen().dump();
+  s.settle(200);
+  s.type("hello\rworld");
+  ASSERT_TRUE(s.waitForText("world")) << s.screen().dump();
+  s.send("\x0b\x13");  // ^K^S
+  s.settle(300);
+  const fs::path notes = host_file(dir, "NOTES.TXT");
+  ASSERT_TRUE(fs::exists(notes)) << s.screen().dump();
+  EXPECT_EQ(read_file(notes), "hello\r\nworld\x1A");
+  s.type("!");
+  s.send("\x0b\x13");
+  s.settle(300);
+  EXPECT_EQ(read_file(host_file(dir, "NOTES.BAK")), "hello\r\nworld\x1A");
+  EXPECT_EQ(read_file(notes), "hello\r\nworld!\x1A");
+  s.send("\x0b\x11");  // ^K^Q: nothing unsaved, so no question
+  EXPECT_NE(s.waitExit(5000), -1) << s.screen().dump();
+}
+
+TEST_F(ZawFiles, ReadFileMergesAndQuitAllAsksAboutTheChange) {
+  Session s(options("NOTES.TXT"));
+  ASSERT_TRUE(s.waitForText("NOTES.TXT")) << s.screen().dump();
+  s.settle(200);
+  merge_source(s);
+  s.send("\x0b\x11");
+  ASSERT_TRUE(s.waitForText("not saved. Save? (Y/N)")) << s.screen().dump();
+  s.type("y");
+  EXPECT_NE(s.waitExit(5000), -1) << s.screen().dump();
+  EXPECT_EQ(read_file(host_file(dir, "NOTES.TXT")), "\r\nhello\r\nworld\x1A");
+}
+
+TEST_F(ZawFiles, AClosedTerminalLeavesTheUnsavedTextInARescueFile) {
+  std::ofstream(dir / "WORK.TXT", std::ios::binary) << "saved\n";
+  Session s(options("WORK.TXT"));
+  ASSERT_TRUE(s.waitForText("saved")) << s.screen().dump();
+  merge_source(s);
+  s.signal(SIGHUP);
+  EXPECT_NE(s.waitExit(5000), -1);
+  EXPECT_EQ(read_file(dir / "WORK.TXT"), "saved\n") << "the file itself is not touched";
+  EXPECT_EQ(read_file(dir / "WORK.TXT.zaw-rescue"), "saved\nhello\nworld\n");
+  EXPECT_TRUE(s.modes().c_lflag & ICANON) << "the terminal is given back";
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "editor/core/screen.h"
+#include "editor/services/directory_pick.h"
+#include "editor/services/file_commands.h"
+#include "editor/services/file_prompt.h"
+#include "editor/services/files.h"
+#include "editor_fixture.h"
+#include "platform/dos/dos.h"
+
+namespace editor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public EditorTest {
+ protected:
+  FilesTest() : EditorTest(64 << 20) {
+    dir = fs::temp_directory_path() /
+          ("zaw_files_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    dos::ConfigureDrives("C=" + dir.string());
+    screen_init();
+    window_open_startup();
+    OpenWindowCount = 1;
+    FileSettings = FileOptions{};
+    FileSettings.expandTabs = false;
+    Remembered = RememberedNames{};
+    file_formats_reset();
+  }
+  ~FilesTest() override {
+    std::error_code ec;
+    fs::permissions(dir / "ro", fs::perms::owner_all, ec);
+    fs::remove_all(dir, ec);
+  }
+  void put(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+  }
+  // New files get lower-case host names.
+  std::string get(std::string name) {
+    if (!fs::exists(dir / name))
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::ifstream in(dir / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  bool open(const std::string& name) { return file_open_into_window("C:\\" + name); }
+  std::vector<std::string> lines() { return texts_from(file_first_line(CurrentWindow)); }
+  fs::path dir;
+};
+
+TEST(FileNamesTest, NamesAreNormalisedAndGetTheirExtensions) {
+  EXPECT_EQ(normalise_name("  letter.text more"), "LETTER.TEX");
+  EXPECT_EQ(normalise_name("c:\\work\\averylongname.c"), "C:\\WORK\\AVERYLON.C");
+  EXPECT_EQ(normalise_name(".."), "..");
+  EXPECT_TRUE(has_extension("NOTES."));
+  EXPECT_FALSE(has_extension("C:\\A.DIR\\NOTES"));
+  struct Case { const char* name; const char* ext; const char* want; };
+  for (const Case& c : {Case{"NOTES", "TXT", "NOTES.TXT"}, Case{"NOTES.", "TXT", "NOTES."},
+                        Case{"NOTES", "", "NOTES."}, Case{"A.B", "TXT", "A.B"}})
+    EXPECT_EQ(add_default_extension(c.name, c.ext), c.want) << c.name;
+  EXPECT_EQ(backup_name("C:\\LETTER.TXT"), "C:\\LETTER.BAK");
+  EXPECT_EQ(backup_name("README"), "README.BAK");
+  EXPECT_EQ(backup_name("C:\\A.DIR\\README"), "C:\\A.DIR\\README.BAK");
+}
+
+TEST(CompressBlanksTest, BlanksBeforeTabStopsBecomeTabsOutsideQuotes) {
+  struct Case { const char* in; const char* out; };
+  for (const Case& c : {Case{"a       b", "a\tb"}, Case{"abcdefg b", "abcdefg b"},
+                        Case{"        x", "\tx"}, Case{"'a      ' b", "'a      ' b"},
+                        Case{"\"\\\"       \"       x", "\"\\\"       \"\t  x"}})
+    EXPECT_EQ(compress_blanks(c.in, 8), c.out) << c.in;
+}
+
+TEST_F(FilesTest, TextFilesRoundTripByteForByte) {
+  const std::string cases[] = {
+      "one\r\ntwo\r\n\x1A",        // DOS text with its end mark
+      "one\r\ntwo",                // no final line end, no mark
+      "one\ntwo\n",                // Linux text
+      "one\ntwo",                  // Linux text without a final line end
+      "\n\nx\n\n",                 // empty lines
+      std::string("a\0b\x1A" "c\r\n\x1A", 8),  // NUL and 1Ah inside
+      "",
+  };
+  int n = 0;
+  for (const std::string& bytes : cases) {
+    const std::string name = "F" + std::to_string(++n) + ".TXT";
+    put(name, bytes);
+    ASSERT_TRUE(open(name)) << n;
+    ASSERT_TRUE(save_file("C:\\" + name, false)) << n;
+    EXPECT_EQ(get(name), bytes) << "case " << n;
+    EXPECT_EQ(get("F" + std::to_string(n) + ".BAK"), bytes) << "the backup holds the old file";
+  }
+}
+
+TEST_F(FilesTest, LongLinesArePiecesOf998AndBigFilesLoadWhole) {
+  put("LONG.TXT", std::string(2500, 'x') + "\r\nend\r\n");
+  ASSERT_TRUE(open("LONG.TXT"));
+  const auto l = lines();
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(l[0].size(), 998u);
+  EXPECT_EQ(l[1].size(), 998u);
+  EXPECT_EQ(l[2].size(), 504u);
+  EXPECT_EQ(l[3], "end");
+
+  // Lines of many lengths, across the reading blocks, with CR LF split
+  // between two of them.
+  std::string big;
+  std::vector<std::string> want;
+  for (int i = 0; big.size() < (3u << 20); ++i) {
+    std::string t(static_cast<size_t>(i * 37 % 1500), static_cast<char>('a' + i % 26));
+    big += t + "\r\n";
+    for (size_t at = 0; at < t.size() || at == 0; at += 998) want.push_back(t.substr(at, 998));
+  }
+  put("BIG.TXT", big);
+  ASSERT_TRUE(open("BIG.TXT"));
+  EXPECT_EQ(lines(), want);
+  ASSERT_TRUE(save_file("C:\\BIG2.TXT", false));
+  ASSERT_TRUE(open("BIG2.TXT"));
+  EXPECT_EQ(lines(), want) << "written back as it was read";
+}
+
+TEST_F(FilesTest, TabsExpandAndStripHighBitRewritesLeadingDots) {
+  FileSettings.expandTabs = true;
+  put("T.TXT", "a\tb\r\n\t\tc\r\n");
+  ASSERT_TRUE(open("T.TXT"));
+  EXPECT_EQ(lines(), (std::vector<std::string>{"a       b", "                c"}));
+  FileSettings.expandTabs = false;
+  FileSettings.stripHighBit = true;
+  put("H.TXT", "..pa\r\n.x\r\n\xC1\xE2z\r\n");
+  ASSERT_TRUE(open("H.TXT"));
+  EXPECT_EQ(lines(), (std::vector<std::string>{"@@pa", "@x", "Abz"}));
+}
+
+TEST_F(FilesTest, SavingKeepsTheOldFileAsBakAndClearsModifiedEverywhere) {
+  put("LETTER.TXT", "old\r\n\x1A");
+  ASSERT_TRUE(open("LETTER.TXT"));
+  give_text(CurrentWindow, {"new"});
+  file_format(CurrentWindow->fileId).finalLineEnd = true;
+  CurrentWindow->modified = true;
+  ASSERT_TRUE(save_file("C:\\LETTER.TXT", false));
+  EXPECT_EQ(get("LETTER.TXT"), "new\r\n\x1A");
+  EXPECT_EQ(get("LETTER.BAK"), "old\r\n\x1A");
+  EXPECT_FALSE(CurrentWindow->modified);
+
+  put("README", "r1\n");
+  ASSERT_TRUE(open("README"));
+  ASSERT_TRUE(save_file("C:\\README", false));
+  EXPECT_EQ(get("README.BAK"), "r1\n");
+}
+
+TEST_F(FilesTest, ANewFileIsDosTextAndAPrinterGetsNoMarkNorBackup) {
+  ASSERT_TRUE(open("NOTES.TXT"));
+  EXPECT_EQ(CurrentWindow->fileName, "C:\\NOTES.TXT");
+  EXPECT_FALSE(fs::exists(dir / "NOTES.TXT")) << "the name was only tried";
+  give_text(CurrentWindow, {"one", "two"});
+  ASSERT_TRUE(save_file("C:\\NOTES.TXT", false));
+  EXPECT_EQ(get("NOTES.TXT"), "one\r\ntwo\x1A");
+
+  ASSERT_EQ(dos::ConfigureDevice("LPT1", (dir / "printed").string()), 0);
+  ASSERT_TRUE(save_file("LPT1", false));
+  EXPECT_EQ(get("printed"), "one\r\ntwo");
+  EXPECT_FALSE(fs::exists(dir / "LPT1.BAK"));
+  EXPECT_FALSE(open("LPT1")) << "a device is not read";
+  EXPECT_EQ(last_error_number(), 34);
+  dos::ConfigureDevice("LPT1", "");
+}
+
+TEST_F(FilesTest, WriteBlockAppendsAtTheMarkAndOverwritesWithBackup) {
+  give_text(CurrentWindow, {"skip", "  p and", "q rest"});
+  TextLine* second = CurrentWindow->topLine->next;
+  BlockBeginPos = TextPos{second, 3};
+  BlockEndPos = TextPos{second->next, 2};
+  BlockHidden = false;
+  put("OUT.TXT", "x\r\ny\r\n\x1A");
+  ASSERT_TRUE(write_block("C:\\OUT.TXT", true, true));
+  EXPECT_EQ(get("OUT.TXT"), "x\r\ny\r\np and\r\nq\x1A") << "exactly one 1Ah at the new end";
+  put("GLUE.TXT", "x\r\ny\x1A");
+  ASSERT_TRUE(write_block("C:\\GLUE.TXT", true, true));
+  EXPECT_EQ(get("GLUE.TXT"), "x\r\ny\r\np and\r\nq\x1A") << "the block starts on its own line";
+  put("LF.TXT", "x\n");
+  ASSERT_TRUE(write_block("C:\\LF.TXT", true, true));
+  EXPECT_EQ(get("LF.TXT"), "x\np and\nq\n");
+  ASSERT_TRUE(write_block("C:\\OUT.TXT", true, false));
+  EXPECT_EQ(get("OUT.TXT"), "p and\r\nq\x1A");
+  EXPECT_EQ(get("OUT.BAK"), "x\r\ny\r\np and\r\nq\x1A");
+  ASSERT_TRUE(write_block("C:\\NEW.TXT", false, false));
+  EXPECT_EQ(get("NEW.TXT"), "p and\r\nq\x1A");
+  BlockHidden = true;
+  EXPECT_FALSE(write_block("C:\\NEW.TXT", true, true));
+  EXPECT_EQ(last_error_number(), 26);
+}
+
+TEST_F(FilesTest, AFailedSaveLeavesTheOriginalAndSaysWhy) {
+  put("KEEP.TXT", "precious\r\n\x1A");
+  ASSERT_TRUE(open("KEEP.TXT"));
+  give_text(CurrentWindow, {std::string(900, 'z'), std::string(900, 'y')});
+  CurrentWindow->modified = true;
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool saved = save_file("C:\\KEEP.TXT", false);
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_FALSE(saved);
+  EXPECT_NE(last_error_number(), 0);
+  EXPECT_EQ(get("KEEP.TXT"), "precious\r\n\x1A");
+  EXPECT_FALSE(fs::exists(dir / "KEEP.BAK"));
+  EXPECT_TRUE(CurrentWindow->modified);
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 1u) << "no half-written file is left behind";
+}
+
+TEST_F(FilesTest, SavingIntoAReadOnlyDirectoryFailsWithTheOriginalKept) {
+  // Root ignores permissions: the save runs in a child without them.
+  fs::create_directories(dir / "ro");
+  put("ro/KEEP.TXT", "precious\n");
+  fs::permissions(dir / "ro" / "KEEP.TXT", fs::perms::all);
+  fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir, fs::perms::all);
+  ASSERT_TRUE(open("RO\\KEEP.TXT"));
+  give_text(CurrentWindow, {"changed"});
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    const bool saved = save_file("C:\\RO\\KEEP.TXT", false);
+    _exit(saved ? 1 : last_error_number() == 5 ? 0 : 2);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved, 2: another error than access denied";
+  EXPECT_EQ(get("ro/KEEP.TXT"), "precious\n");
+}
+
+TEST_F(FilesTest, PermissionsAndSymbolicLinksSurviveASave) {
+  put("RUN.SH", "echo hi\n");
+  fs::permissions(dir / "RUN.SH", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  ASSERT_TRUE(open("RUN.SH"));
+  ASSERT_TRUE(save_file("C:\\RUN.SH", false));
+  EXPECT_EQ(fs::status(dir / "RUN.SH").permissions(),
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+
+  fs::create_directories(dir / "real");
+  put("real/target.txt", "t\n");
+  fs::create_symlink("real/target.txt", dir / "LINK.TXT");
+  ASSERT_TRUE(open("LINK.TXT"));
+  give_text(CurrentWindow, {"through"});
+  file_format(CurrentWindow->fileId).finalLineEnd = true;
+  ASSERT_TRUE(save_file("C:\\LINK.TXT", false));
+  EXPECT_TRUE(fs::is_symlink(dir / "LINK.TXT"));
+  EXPECT_EQ(get("real/target.txt"), "through\n");
+  EXPECT_EQ(get("LINK.BAK"), "t\n");
+}
+
+TEST_F(FilesTest, AShortageOfMemoryKeepsWhatWasRead) {
+  reset_editor(200 << 10);
+  screen_init();
+  window_open_startup();
+  OpenWindowCount = 1;
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += "line " + std::to_string(i) + "\r\n";
+  put("HUGE.TXT", big);
+  ASSERT_TRUE(open("HUGE.TXT"));
+  EXPECT_EQ(last_error_number(), 35);
+  EXPECT_FALSE(ErrorFlag) << "the file counts as loaded";
+  const auto l = lines();
+  ASSERT_GT(l.size(), 100u);
+  EXPECT_LT(l.size(), 20000u);
+  EXPECT_EQ(l[99], "line 99");
+  EXPECT_EQ(MemoryReserve, kNormalReserve);
+}
+
+TEST_F(FilesTest, MergingMakesTheReadLinesTheBlock) {
+  give_text(CurrentWindow, {"first", "last"});
+  put("IN.TXT", "m1\r\nm2\r\n");
+  ASSERT_TRUE(load_file("C:\\IN.TXT", true));
+  EXPECT_EQ(lines(), (std::vector<std::string>{"first", "m1", "m2", "last"}));
+  EXPECT_EQ(BlockBeginPos.line, CurrentWindow->topLine->next);
+  EXPECT_EQ(BlockEndPos.col, 3);
+}
+
+TEST_F(FilesTest, RescueFilesGoBesideTheFileNeverOverIt) {
+  put("WORK.TXT", "saved\n");
+  ASSERT_TRUE(open("WORK.TXT"));
+  give_text(CurrentWindow, {"unsaved"});
+  CurrentWindow->modified = true;
+  put("WORK.TXT.zaw-rescue", "older rescue");
+  files_rescue_all();
+  EXPECT_EQ(get("WORK.TXT"), "saved\n");
+  EXPECT_EQ(get("WORK.TXT.zaw-rescue"), "older rescue");
+  EXPECT_EQ(get("WORK.TXT.zaw-rescue-2"), "unsaved\n");
+}
+
+TEST(DirectoryJumpTest, TypedLettersMoveToTheNearestFittingName) {
+  const std::vector<std::string> names{"ALPHA", "MAIN.C", "MENU.C", "NOTES", "ZAP.TXT"};
+  EXPECT_EQ(directory_jump(names, 4, 'M'), 2u) << "backwards to the last name starting with M";
+  EXPECT_EQ(directory_jump(names, 0, 'M'), 1u) << "forwards to the first not below M";
+  EXPECT_EQ(directory_jump(names, 0, 'Y'), 4u);
+  EXPECT_EQ(directory_jump(names, 3, '0'), 0u);
+  EXPECT_EQ(directory_jump(names, 1, 'M'), 1u);
+}
+
+TEST_F(FilesTest, TheFilePromptAddsTheDefaultExtensionAndListsMasks) {
+  FileSettings.defaultExtension = "TXT";
+  std::string remembered;
+  m.console.type("notes").key(13);
+  EXPECT_EQ(ask_file_name(" Pathname of file", 20, 0, remembered, true), "NOTES.TXT");
+  EXPECT_EQ(remembered, "NOTES");
+  remembered.clear();
+  m.console.type("NOTES.").key(13);
+  EXPECT_EQ(ask_file_name(" Pathname of file", 20, 0, remembered, false), "NOTES")
+      << "no extension added: the dot says there is none";
+  put("B.TXT", "");
+  put("A.TXT", "");
+  put("CC", "");
+  remembered.clear();
+  FileSettings.defaultExtension.clear();
+  m.console.key(13).key(0, 0x50).key(0, 0x50).key(13);  // "*.*", Down, Down
+  EXPECT_EQ(ask_file_name(" Pathname of file", 20, 0, remembered, true), "CC");
+  EXPECT_EQ(remembered, "*.*");
+}
+
+}  // namespace
+}  // namespace editor::testing
+
+namespace editor::testing {
+namespace {
+
+class FileCommandsTest : public FilesTest {};
+
+TEST_F(FileCommandsTest, QuitAllAsksForEachModifiedTextAndSaveAllExitSaves) {
+  file_commands_register();
+  put("A.TXT", "a\n");
+  ASSERT_TRUE(open("A.TXT"));
+  CurrentWindow->modified = true;
+  m.console.key('n');  // " A.TXT not saved. Save? (Y/N)"
+  QuitAll();
+  EXPECT_TRUE(ExitRequested);
+  EXPECT_EQ(get("A.TXT"), "a\n");
+
+  ExitRequested = false;
+  reset_editor(1 << 20);
+  window_open_startup();
+  OpenWindowCount = 1;
+  file_commands_register();
+  ASSERT_TRUE(open("A.TXT"));
+  CurrentWindow->modified = true;
+  m.console.key(27);
+  QuitAll();
+  EXPECT_FALSE(ExitRequested) << "Esc stops the command";
+  give_text(CurrentWindow, {"b"});
+  CurrentWindow->modified = true;
+  AbortFlag = false;  // as the dispatcher clears it
+  SaveAllExit();
+  EXPECT_TRUE(ExitRequested);
+  EXPECT_EQ(get("A.TXT"), "b\n");
+}
+
+TEST_F(FileCommandsTest, DefaultExtensionAnswersAreCleanedAndWildcardsRefused) {
+  m.console.type(".dc").key(13);  // the box holds three characters
+  DefaultExtension();
+  EXPECT_EQ(FileSettings.defaultExtension, "DC");
+  m.console.key(8).key(8).type("a b").key(13);
+  DefaultExtension();
+  EXPECT_EQ(FileSettings.defaultExtension, "A");
+  m.console.key(8).type("*").key(13).key(27).key(8).type("md").key(13);
+  DefaultExtension();
+  EXPECT_EQ(last_error_number(), 49);
+  EXPECT_EQ(FileSettings.defaultExtension, "MD");
+}
+
+}  // namespace
+}  // namespace editor::testing
