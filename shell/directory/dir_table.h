@@ -10,18 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/dos.h"
+
 namespace shell {
 
 constexpr int kMaxEntries = 1024;
 
-namespace attr {
-constexpr uint8_t kReadOnly = 0x01;
-constexpr uint8_t kHidden = 0x02;
-constexpr uint8_t kSystem = 0x04;
-constexpr uint8_t kVolume = 0x08;
-constexpr uint8_t kDirectory = 0x10;
-constexpr uint8_t kArchive = 0x20;
-}  // namespace attr
+// The attribute bits are DOS's.
+namespace attr = ::dos::attr;
 
 struct DirEntry {
   // Characters 1-8 the base name padded with blanks, 9 a blank, 10-12 the
