@@ -33,7 +33,7 @@ constexpr size_t kFlushAt = size_t{1} << 18;
 constexpr char kEofMark = 0x1A;
 
 std::string_view line_text(const TextLine* line) {
-  return {reinterpret_cast<const char*>(line->text) + 1, static_cast<size_t>(line_length(line))};
+  return {reinterpret_cast<const char*>(static_cast<const uint8_t*>(line->text)) + 1, static_cast<size_t>(line_length(line))};
 }
 
 // Collects the text and writes it in large pieces.

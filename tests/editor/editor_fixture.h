@@ -13,6 +13,7 @@
 #include "editor/core/heap.h"
 #include "editor/core/state.h"
 #include "editor/core/text_line.h"
+#include "editor/core/undo_stack.h"
 #include "editor/core/window.h"
 #include "editor/core/window_commands.h"
 #include "editor/services/keyboard.h"
@@ -23,6 +24,7 @@ namespace editor::testing {
 
 inline void reset_editor(uint64_t heapBytes, int lastRow = 25) {
   heap_init(heapBytes);
+  undo_forget();
   Installed = InstalledDefaults{};
   Colours = Installed.colourColours;
   ControlAttr = Colours[kMarkedBlock];
@@ -61,7 +63,7 @@ inline TextLine* make_lines(std::initializer_list<std::string> texts) {
 }
 
 inline std::string text_of(const TextLine* line) {
-  return std::string(reinterpret_cast<const char*>(line->text) + 1,
+  return std::string(reinterpret_cast<const char*>(static_cast<const uint8_t*>(line->text)) + 1,
                      static_cast<size_t>(line_length(line)));
 }
 
