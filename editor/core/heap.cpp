@@ -172,38 +172,50 @@ bool free_block_larger_than(uint64_t n) {
 }  // namespace
 
 void heap_init(uint64_t size) {
+  const uint64_t wanted = size < 1024 ? 1024 : size > kHeapMaxSize ? kHeapMaxSize : size;
+  const uint64_t page = platform::PageSize();
+  // The first unit stays unused, so that no block has offset 0.
+  auto region_bytes = [page](uint64_t limit) { return (limit + 4 + page - 1) / page * page; };
+  if (arena.region != nullptr && arena.limit == wanted) {
+    // Same size again: the pages already committed are kept, which spares
+    // faulting them in afresh; their old contents are free space now.
+    Arena fresh{};
+    fresh.limit = arena.limit;
+    fresh.region = arena.region;
+    fresh.regionBytes = arena.regionBytes;
+    fresh.committed = arena.committed;
+    fresh.bump = arena.region + 4;
+    arena = fresh;
+    ARENA_POISON(arena.region, static_cast<size_t>(arena.committed - arena.region));
+    started = true;
+    return;
+  }
   region_release();
   arena = Arena{};
   HeapBase = HeapEnd = nullptr;
-  uint64_t limit = size < 1024 ? 1024 : size > kHeapMaxSize ? kHeapMaxSize : size;
-  const uint64_t page = platform::PageSize();
+  uint64_t limit = wanted;
   for (;;) {
-    // The first unit stays unused, so that no block has offset 0.
-    const uint64_t bytes = (limit + 4 + page - 1) / page * page;
-    if (void* region = platform::ReserveAddressSpace(bytes)) {
+    if (void* region = platform::ReserveAddressSpace(region_bytes(limit))) {
       arena.region = static_cast<uint8_t*>(region);
-      arena.regionBytes = bytes;
+      arena.regionBytes = region_bytes(limit);
       break;
     }
     if (limit == 1024) break;  // not even that: every allocation fails
     limit = limit / 2 < 1024 ? 1024 : limit / 2;
   }
-  arena.limit = arena.region == nullptr ? 0 : limit;
-  arena.bump = arena.committed = arena.region;
-  if (arena.region != nullptr) {
-    if (!platform::CommitAddressSpace(arena.region, page)) {
-      region_release();
-      arena = Arena{};
-      started = true;
-      return;
-    }
-    ARENA_POISON(arena.region, page);
-    arena.committed = arena.region + page;
-    arena.bump = arena.region + 4;
-    HeapBase = arena.region;
-    HeapEnd = arena.region + 4 + limit;
-  }
   started = true;
+  if (arena.region == nullptr) return;
+  if (!platform::CommitAddressSpace(arena.region, page)) {
+    region_release();
+    arena = Arena{};
+    return;
+  }
+  ARENA_POISON(arena.region, page);
+  arena.limit = limit;
+  arena.committed = arena.region + page;
+  arena.bump = arena.region + 4;
+  HeapBase = arena.region;
+  HeapEnd = arena.region + 4 + limit;
 }
 
 uint64_t heap_default_size() { return platform::HeapSize("ZAW_HEAP"); }

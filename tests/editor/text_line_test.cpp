@@ -164,16 +164,21 @@ TEST_F(TextLineTest, ALineCostsItsSixteenByteRecordAndItsTextAsLoaded) {
 }
 
 TEST_F(TextLineTest, TheFirstBlockOfAFreshArenaIsNotNull) {
-  // Offset 0 means null, so the arena's first unit must never be handed out.
-  heap_init(64 * 1024);
-  TextLine* line = line_new(3);
-  ASSERT_NE(line, nullptr);
-  HeapPtr<TextLine> link = line;
-  EXPECT_NE(link, nullptr);
-  EXPECT_EQ(link, line);
-  EXPECT_EQ(link->text, line->text);
-  line->next = line;
-  EXPECT_EQ(line->next->next, line) << "a link reads back as the same line";
+  // Offset 0 means null, so the arena's first unit must never be handed
+  // out: neither in a new arena nor in one started again at the same size.
+  for (int round = 0; round < 2; ++round) {
+    heap_init(64 * 1024);
+    EXPECT_EQ(heap_in_use(), 0u);
+    EXPECT_EQ(heap_top_space(), 64u * 1024);
+    TextLine* line = line_new(3);
+    ASSERT_NE(line, nullptr);
+    HeapPtr<TextLine> link = line;
+    EXPECT_NE(link, nullptr) << round;
+    EXPECT_EQ(link, line);
+    EXPECT_EQ(link->text, line->text);
+    line->next = line;
+    EXPECT_EQ(line->next->next, line) << "a link reads back as the same line";
+  }
 }
 
 TEST_F(TextLineTest, AFreshArenaForgetsTheUndoStackItHeld) {
@@ -192,11 +197,14 @@ TEST_F(TextLineTest, AFreshArenaForgetsTheUndoStackItHeld) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-TEST_F(TextLineTest, AReleasedLineIsUnaddressable) {
+TEST_F(TextLineTest, ReleasedLinesAndAnOldArenaAreUnaddressable) {
   TextLine* line = line_new(10);
   volatile uint8_t* text = line->text;
   line_free(line);
   EXPECT_DEATH(text[1] = 'x', "use-after-poison");
+  volatile uint8_t* old = line_new(10)->text;
+  heap_init(1 << 20);  // the fixture's size: its pages are kept
+  EXPECT_DEATH(old[1] = 'x', "use-after-poison");
 }
 #endif
 
