@@ -42,7 +42,8 @@ inline void* heap_address(uint32_t offset) {
 // A pointer into the arena in 32 bits. It converts to and from T* so that
 // code reads as with a plain pointer; what it points at must come from the
 // arena (heap_alloc, line_new), and it is meaningless after heap_init.
-// Taking its address or binding a T*& to it does not work: copy it instead.
+// No T*& or T** can refer to it (std::swap with a T*, out-parameters):
+// copy it into a T* instead.
 template <class T>
 class HeapPtr {
  public:

@@ -181,6 +181,15 @@ TEST_F(TextLineTest, TheFirstBlockOfAFreshArenaIsNotNull) {
   }
 }
 
+TEST_F(TextLineTest, AnArenaIsNeverLargerThanItsOffsetsReach) {
+  heap_init(uint64_t{64} << 30);
+  EXPECT_LE(heap_size(), kHeapMaxSize) << "32-bit offsets of 4-byte units";
+  TextLine* line = line_new(3);
+  ASSERT_NE(line, nullptr);
+  line->text[3] = 'x';
+  EXPECT_EQ(line_length(line), 3);
+}
+
 TEST_F(TextLineTest, AFreshArenaForgetsTheUndoStackItHeld) {
   TextLine* first = make_lines({"one", "two"});
   TextLine* second = first->next;
