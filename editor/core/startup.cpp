@@ -53,6 +53,7 @@ void reset_state() {
 }  // namespace
 
 void editor_init(const std::vector<std::string>& args) {
+  load_cancel();  // its lines go with the old heap
   heap_init(heap_default_size());
   install_areas_apply();
   file_options_from_install_area();

@@ -15,6 +15,7 @@
 #include "editor/core/text_line.h"
 #include "editor/core/window.h"
 #include "editor/core/window_commands.h"
+#include "editor/services/files.h"
 #include "editor/services/keyboard.h"
 #include "editor/services/message.h"
 #include "platform/testing/test_console.h"
@@ -22,6 +23,7 @@
 namespace editor::testing {
 
 inline void reset_editor(uint64_t heapBytes, int lastRow = 25) {
+  load_cancel();  // a file still arriving would add to lines of the old heap
   heap_init(heapBytes);
   Installed = InstalledDefaults{};
   Colours = Installed.colourColours;

@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "editor/core/dispatch.h"
 #include "editor/core/screen.h"
 #include "editor/services/directory_pick.h"
 #include "editor/services/file_commands.h"
@@ -126,9 +128,16 @@ TEST_F(FilesTest, LongLinesArePiecesOf998AndBigFilesLoadWhole) {
   }
   put("BIG.TXT", big);
   ASSERT_TRUE(open("BIG.TXT"));
+  ASSERT_TRUE(load_in_background()) << "a big file shows its first block at once";
+  EXPECT_GT(lines().size(), 100u);
+  EXPECT_LT(lines().size(), want.size());
+  while (load_background_step()) {
+  }
+  EXPECT_FALSE(load_in_background());
   EXPECT_EQ(lines(), want);
   ASSERT_TRUE(save_file("C:\\BIG2.TXT", false));
   ASSERT_TRUE(open("BIG2.TXT"));
+  load_finish();
   EXPECT_EQ(lines(), want) << "written back as it was read";
 }
 
@@ -371,6 +380,70 @@ TEST_F(FileCommandsTest, QuitAllAsksForEachModifiedTextAndSaveAllExitSaves) {
   SaveAllExit();
   EXPECT_TRUE(ExitRequested);
   EXPECT_EQ(get("A.TXT"), "b\n");
+}
+
+// A large file arriving in idle time: the text the user acts on is always
+// the whole file, except when quitting, which needs none of it.
+class BackgroundLoadTest : public FilesTest {
+ protected:
+  BackgroundLoadTest() {
+    commands_register();
+    for (int i = 0; body.size() < (2u << 20); ++i) body += "line " + std::to_string(i) + "\n";
+    put("BIG.TXT", body);
+  }
+  ~BackgroundLoadTest() override { Hooks = DispatchHooks{}; }
+  std::string body;
+};
+
+TEST_F(BackgroundLoadTest, IdleTimeBringsTheRestAndTheFileKeepsItsFormat) {
+  ASSERT_TRUE(open("BIG.TXT"));
+  ASSERT_TRUE(load_in_background());
+  while (!idle_work()) {
+  }
+  EXPECT_FALSE(load_in_background());
+  EXPECT_EQ(CurrentWindow->lineCount, static_cast<int>(std::count(body.begin(), body.end(), '\n')));
+  ASSERT_TRUE(save_file("C:\\BIG.TXT", false));
+  EXPECT_EQ(get("BIG.TXT"), body) << "LF line ends, no end mark";
+}
+
+TEST_F(BackgroundLoadTest, TypingOrACommandFirstTakesInTheRest) {
+  const auto count = static_cast<size_t>(std::count(body.begin(), body.end(), '\n'));
+  for (const char* keys : {"Z", "\x03"}) {  // a character, ^C (page down)
+    SCOPED_TRACE(keys);
+    window_new_file(CurrentWindow);
+    ASSERT_TRUE(open("BIG.TXT"));
+    ASSERT_TRUE(load_in_background());
+    key_push_text(keys);
+    process_key();
+    EXPECT_FALSE(load_in_background());
+    EXPECT_EQ(lines().size(), count);
+  }
+  window_new_file(CurrentWindow);
+  ASSERT_TRUE(open("BIG.TXT"));
+  key_push_text("Z");
+  process_key();
+  ASSERT_TRUE(save_file("C:\\OUT.TXT", false));
+  EXPECT_EQ(get("OUT.TXT"), "Z" + body);
+}
+
+TEST_F(BackgroundLoadTest, QuittingNeitherWaitsForNorKeepsATextStillArriving) {
+  put("A.TXT", "a\n");
+  ASSERT_TRUE(open("A.TXT"));
+  CurrentWindow->modified = true;
+  EditWindow* second = window_divide(1);
+  ASSERT_NE(second, nullptr);
+  window_make_current(window_index_of(second));
+  ASSERT_TRUE(open("BIG.TXT"));
+  ASSERT_TRUE(load_in_background());
+  m.console.key(27);  // Esc to " A.TXT not saved. Save? (Y/N)"
+  key_push_text("\x0b\x11");  // ^K ^Q
+  process_key();
+  process_key();
+  EXPECT_FALSE(ExitRequested) << "stopped at the modified text";
+  EXPECT_EQ(CurrentWindow->fileName, "C:\\A.TXT");
+  EXPECT_FALSE(load_background_step()) << "its lines went with its window";
+  EXPECT_FALSE(load_in_background());
+  EXPECT_EQ(get("BIG.TXT"), body);
 }
 
 TEST_F(FileCommandsTest, DefaultExtensionAnswersAreCleanedAndWildcardsRefused) {
