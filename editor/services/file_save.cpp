@@ -280,6 +280,8 @@ bool write_block(const std::string& name, bool exists, bool append) {
 
 void files_rescue_all() {
   if (FirstWindow == nullptr) return;
+  // Nobody is there to answer Abort, Retry, Ignore: an error fails the write.
+  dos::SetCriticalHandler(nullptr);
   std::vector<int> done;
   EditWindow* w = FirstWindow;
   do {
