@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,10 +13,12 @@
 
 #include "editor/core/dispatch.h"
 #include "editor/core/screen.h"
+#include "editor/core/startup.h"
 #include "editor/services/directory_pick.h"
 #include "editor/services/file_commands.h"
 #include "editor/services/file_prompt.h"
 #include "editor/services/files.h"
+#include "editor/services/install_areas.h"
 #include "editor_fixture.h"
 #include "platform/dos/dos.h"
 
@@ -234,6 +237,30 @@ TEST_F(FilesTest, AFailedSaveLeavesTheOriginalAndSaysWhy) {
   EXPECT_EQ(entries, 1u) << "no half-written file is left behind";
 }
 
+TEST_F(FilesTest, ASaveOntoAFullDiskLeavesTheOriginal) {
+  const fs::path full = dir / "full";
+  fs::create_directories(full);
+  if (mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "mounting a small tmpfs needs root";
+  struct Unmount {
+    const fs::path& at;
+    ~Unmount() { umount(at.c_str()); }
+  } unmount{full};
+  put("full/KEEP.TXT", "precious\r\n\x1A");
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += std::string(900, static_cast<char>('a' + i % 26)) + "\r\n";
+  put("BIG.TXT", text);
+  ASSERT_TRUE(open("BIG.TXT"));
+  load_finish();
+  const bool saved = save_file("C:\\FULL\\KEEP.TXT", false);
+  EXPECT_FALSE(saved);
+  EXPECT_NE(last_error_number(), 0);
+  EXPECT_EQ(get("full/KEEP.TXT"), "precious\r\n\x1A");
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(full)) ++entries;
+  EXPECT_EQ(entries, 1u) << "no half-written file is left behind";
+}
+
 TEST_F(FilesTest, SavingIntoAReadOnlyDirectoryFailsWithTheOriginalKept) {
   // Root ignores permissions: the save runs in a child without them.
   fs::create_directories(dir / "ro");
@@ -444,6 +471,43 @@ TEST_F(BackgroundLoadTest, QuittingNeitherWaitsForNorKeepsATextStillArriving) {
   EXPECT_FALSE(load_background_step()) << "its lines went with its window";
   EXPECT_FALSE(load_in_background());
   EXPECT_EQ(get("BIG.TXT"), body);
+}
+
+TEST_F(FileCommandsTest, DirectoryCommandsChangeListAndSetTheHome) {
+  fs::create_directories(dir / "SUB");
+  fs::create_directories(dir / "TWO");
+  put("SUB/A.TXT", "");
+  put("SUB/B.DOC", "");
+  const auto cwd = [] {
+    std::string p;
+    dos::GetCurrentDirectory(0, p);
+    return p;
+  };
+  m.console.type("c:\\sub").key(13);
+  ChangeDirectory();
+  EXPECT_EQ(cwd(), "C:\\SUB");
+  m.console.type("C:\\NOPE").key(13).key(27);
+  ChangeDirectory();
+  EXPECT_EQ(last_error_number(), 122);
+  EXPECT_EQ(cwd(), "C:\\SUB") << "a missing directory changes nothing";
+  m.console.type("C:\\*.*").key(13).type("T").key(13);  // the list of directories
+  ChangeDirectory();
+  EXPECT_EQ(cwd(), "C:\\TWO");
+
+  m.console.type("C:\\SUB").key(13);
+  HomeDirectoryCommand();
+  EXPECT_EQ(HomeDirectory, "C:\\SUB\\");
+  const uint8_t* field = MainInstallation.data + main_area::kHomeDirectory;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(field + 1), field[0]), "C:\\SUB\\");
+
+  std::string shown;
+  m.console.type("C:\\SUB\\*.TXT").key(13).then([&] { shown = m.dump(); }).key(13);
+  Directory();
+  EXPECT_NE(shown.find("A.TXT"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("B.DOC"), std::string::npos) << shown;
+  EXPECT_EQ(cwd(), "C:\\TWO") << "only a look";
+  EXPECT_EQ(Remembered.directoryMask, "C:\\SUB\\*.TXT");
+  EXPECT_EQ(m.dump().find("A.TXT"), std::string::npos) << "the list is gone";
 }
 
 TEST_F(FileCommandsTest, DefaultExtensionAnswersAreCleanedAndWildcardsRefused) {
