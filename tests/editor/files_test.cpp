@@ -494,10 +494,21 @@ TEST_F(FileCommandsTest, DirectoryCommandsChangeListAndSetTheHome) {
   ChangeDirectory();
   EXPECT_EQ(cwd(), "C:\\TWO");
 
+  // The home directory lives in the installation area, which outlasts the
+  // test: it is put back afterwards.
+  uint8_t* field = MainInstallation.data + main_area::kHomeDirectory;
+  struct KeepHome {
+    uint8_t* at;
+    std::vector<uint8_t> bytes{at, at + 65};
+    std::string home = HomeDirectory;
+    ~KeepHome() {
+      std::copy(bytes.begin(), bytes.end(), at);
+      HomeDirectory = home;
+    }
+  } keepHome{field};
   m.console.type("C:\\SUB").key(13);
   HomeDirectoryCommand();
   EXPECT_EQ(HomeDirectory, "C:\\SUB\\");
-  const uint8_t* field = MainInstallation.data + main_area::kHomeDirectory;
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(field + 1), field[0]), "C:\\SUB\\");
 
   std::string shown;
@@ -508,6 +519,7 @@ TEST_F(FileCommandsTest, DirectoryCommandsChangeListAndSetTheHome) {
   EXPECT_EQ(cwd(), "C:\\TWO") << "only a look";
   EXPECT_EQ(Remembered.directoryMask, "C:\\SUB\\*.TXT");
   EXPECT_EQ(m.dump().find("A.TXT"), std::string::npos) << "the list is gone";
+  dos::ChangeDirectory("C:\\");
 }
 
 TEST_F(FileCommandsTest, DefaultExtensionAnswersAreCleanedAndWildcardsRefused) {
