@@ -54,6 +54,7 @@ void reset_state() {
 }  // namespace
 
 void editor_init(const std::vector<std::string>& args) {
+  load_cancel();  // its lines go with the old heap
   heap_init(heap_default_size());
   undo_forget();  // its lines went with the old arena
   install_areas_apply();

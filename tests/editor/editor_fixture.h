@@ -16,6 +16,7 @@
 #include "editor/core/undo_stack.h"
 #include "editor/core/window.h"
 #include "editor/core/window_commands.h"
+#include "editor/services/files.h"
 #include "editor/services/keyboard.h"
 #include "editor/services/message.h"
 #include "platform/testing/test_console.h"
@@ -23,6 +24,7 @@
 namespace editor::testing {
 
 inline void reset_editor(uint64_t heapBytes, int lastRow = 25) {
+  load_cancel();  // a file still arriving would add to lines of the old heap
   heap_init(heapBytes);
   undo_forget();
   Installed = InstalledDefaults{};
