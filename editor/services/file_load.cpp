@@ -28,6 +28,9 @@ namespace {
 
 constexpr int kMsgAccessDenied = 5;
 constexpr int kMsgCannotReadDevice = 34;
+constexpr int kMsgInsufficientMemory = 35;
+constexpr int kMsgCommandAborted = 37;
+constexpr int kMsgDiskReadError = 100;
 constexpr int kMsgNewFile = 301;
 constexpr int kMsgReading = 325;
 constexpr int kPiece = 998;
@@ -120,6 +123,8 @@ struct Loader {
   uint64_t lastPoll = platform::Ticks();
   LineBuilder lines;
   int fileId = 0;  // the text the lines go to, while reading in the background
+  std::string name;
+  bool aborted = false;
 };
 
 // The load's memory rules (a larger reserve, buffers of exact size) hold
@@ -127,10 +132,10 @@ struct Loader {
 // between background steps see the ordinary ones.
 class LoadModes {
  public:
-  LoadModes() : wasAbortable_(AbortableOperation) {
+  explicit LoadModes(bool abortable) : wasAbortable_(AbortableOperation) {
     MemoryReserve = kCopyLoadReserve;
     ExactSizeMode = true;
-    AbortableOperation = true;
+    AbortableOperation = abortable;
   }
   ~LoadModes() {
     MemoryReserve = kNormalReserve;
@@ -204,7 +209,10 @@ bool read_block(Loader& l, size_t want, bool poll) {
   if (poll && platform::Ticks() - l.lastPoll >= kPollMs) {
     l.lastPoll = platform::Ticks();
     key_poll();
-    if (AbortFlag) return false;
+    if (AbortFlag && AbortableOperation) {
+      l.aborted = true;
+      return false;
+    }
   }
   return true;
 }
@@ -214,6 +222,14 @@ void set_format(const Loader& l, int fileId) {
   f.ends = l.style;
   f.finalLineEnd = l.lastHadEnd;
   f.eofMark = l.style == dos::LineEnds::CrLf && l.hadMark;
+  f.partOf.clear();
+  f.partMessage = 0;
+  if (!l.ended) {
+    f.partOf = l.name;
+    f.partMessage = l.lines.failed ? kMsgInsufficientMemory
+                    : l.readError  ? kMsgDiskReadError
+                                   : kMsgCommandAborted;
+  }
 }
 
 // The file whose reading goes on while the editor waits for keys: a large
@@ -262,7 +278,7 @@ bool load_background_step() {
   }
   bool more = false;
   {
-    LoadModes modes;
+    LoadModes modes(false);
     more = read_block(*Background, kBlock, false);
   }
   // Short texts fill their window as they arrive; a long one is already
@@ -278,11 +294,16 @@ void load_finish() {
     load_cancel();
     return;
   }
+  // The user asked for a command, not for a load: the abort key cannot cut
+  // the text short here (it stays in the queue for the command), or a
+  // file would look whole with its end missing.
+  prompt_show_now(message_line(kMsgReading));
   {
-    LoadModes modes;
+    LoadModes modes(false);
     while (read_block(*Background, kBlock, true)) {
     }
   }
+  prompt_restore();
   background_complete();
 }
 
@@ -305,8 +326,9 @@ bool load_file(const std::string& name, bool merge, bool background) {
   // linked after its last line.
   const bool later = background && replaceEmpty;
   bool more = false;
+  l->name = name;
   {
-    LoadModes modes;
+    LoadModes modes(true);
     more = read_block(*l, later ? kFirstBlock : kBlock, true);
     if (!later || l->lines.first == nullptr)
       while (more) more = read_block(*l, kBlock, true);

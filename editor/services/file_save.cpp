@@ -133,6 +133,14 @@ bool save_file(const std::string& name, bool noKeyPoll) {
   EditWindow* w = CurrentWindow;
   if (w == nullptr || name.empty()) return false;
   load_finish();  // never write a text that is still arriving
+  // Part of a file written over the file would lose the rest of it for
+  // good (the second save replaces the backup too): that text can only go
+  // to another name.
+  const FileFormat& read = file_format(w->fileId);
+  if (!read.partOf.empty() && (read.partOf == name || dos::SameFile(name, read.partOf))) {
+    show_error(read.partMessage);
+    return false;
+  }
   prompt_working();
   const bool wasAbortable = AbortableOperation;
   AbortableOperation = true;

@@ -40,6 +40,11 @@ struct FileFormat {
   dos::LineEnds ends = dos::LineEnds::CrLf;
   bool finalLineEnd = false;
   bool eofMark = true;
+  // A text that holds only part of its file (memory ran short, a read
+  // failed, the load was aborted): the file it came from, which a save of
+  // the part must never replace, and the message that says why.
+  std::string partOf;
+  int partMessage = 0;
 };
 FileFormat& file_format(int fileId);
 void file_formats_reset();

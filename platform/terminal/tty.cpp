@@ -186,10 +186,12 @@ void SetTerminateHook(void (*hook)(int)) { terminateHook = hook; }
 void RunPendingTerminate() {
   const int sig = terminating;
   if (sig == 0) return;
+  // The alarm stands in for a program that never looks; this one did, and
+  // a long rescue must not be cut off half way.
+  alarm(0);
   void (*hook)(int) = terminateHook;
   terminateHook = nullptr;  // once, even if the hook is cut short
   if (hook != nullptr) hook(sig);
-  alarm(0);
   EndBy(sig);
 }
 

@@ -473,6 +473,84 @@ TEST_F(BackgroundLoadTest, QuittingNeitherWaitsForNorKeepsATextStillArriving) {
   EXPECT_EQ(get("BIG.TXT"), body);
 }
 
+// The abort key is for a load the user sees; while a command waits for
+// the rest of a text it would leave the text short under the file's name.
+TEST_F(BackgroundLoadTest, TheAbortKeyNeverCutsATextStillArriving) {
+  const auto count = static_cast<size_t>(std::count(body.begin(), body.end(), '\n'));
+  ASSERT_TRUE(open("BIG.TXT"));
+  m.console.advance(1000);        // the load's next look at the keys is due
+  m.console.key(21).typeahead();  // ^U while PageDown waits
+  dispatch_command(cmd::PageDown);
+  EXPECT_EQ(lines().size(), count);
+
+  window_new_file(CurrentWindow);
+  ASSERT_TRUE(open("BIG.TXT"));
+  m.console.advance(1000);
+  m.console.key(21).typeahead();  // ^U while the save waits
+  EXPECT_TRUE(save_file("C:\\BIG.TXT", false));
+  EXPECT_EQ(get("BIG.TXT"), body);
+
+  window_new_file(CurrentWindow);
+  ASSERT_TRUE(open("BIG.TXT"));
+  AbortFlag = true;  // left over from a stopped macro
+  m.console.advance(1000);
+  key_push_text("Z");
+  process_key();
+  AbortFlag = false;
+  EXPECT_EQ(lines().size(), count);
+}
+
+// Files ending on the reading blocks' boundaries, in every line-end style.
+TEST_F(BackgroundLoadTest, FilesEndingOnBlockBoundariesComeBackByteForByte) {
+  const size_t first = size_t{256} << 10, block = size_t{1} << 20;
+  const auto make = [](size_t size, const std::string& end, bool crlf) {
+    std::string t;
+    for (int i = 0; t.size() + 12 < size; ++i) t += std::to_string(i % 10) + (crlf ? "\r\n" : "\n");
+    while (t.size() + end.size() < size) t.insert(t.begin(), 'x');
+    return t + end;
+  };
+  struct Case { size_t size; const char* end; bool crlf; };
+  for (const Case& c : {Case{first, "\r\n\x1a", true}, Case{first + block, "abc", false},
+                        Case{first + block, "\r\n", true}, Case{first + 2 * block + 1, "\r\n\x1a", true},
+                        Case{first + block, "z\r", true}, Case{first * 3, "\n", false}}) {
+    const std::string text = make(c.size, c.end, c.crlf);
+    SCOPED_TRACE(c.size);
+    put("B.TXT", text);
+    window_new_file(CurrentWindow);
+    ASSERT_TRUE(open("B.TXT"));
+    while (!idle_work()) {
+    }
+    ASSERT_TRUE(save_file("C:\\OUT.TXT", false));
+    EXPECT_TRUE(get("OUT.TXT") == text);
+  }
+}
+
+class PartialTextTest : public FilesTest {
+ protected:
+  PartialTextTest() {
+    reset_editor(2 << 20);
+    screen_init();
+    window_open_startup();
+    OpenWindowCount = 1;
+    for (int i = 0; body.size() < (2u << 20); ++i) body += "line " + std::to_string(i) + "\n";
+    put("BIG.TXT", body);
+  }
+  std::string body;
+};
+
+// A file larger than memory keeps what fitted, as a plain load does; but
+// that part never replaces the file, or the rest would be lost for good.
+TEST_F(PartialTextTest, APartOfAFileIsNeverSavedOverIt) {
+  ASSERT_TRUE(open("BIG.TXT"));
+  const bool saved = save_file("C:\\BIG.TXT", false);
+  EXPECT_LT(lines().size(), static_cast<size_t>(std::count(body.begin(), body.end(), '\n')));
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(last_error_number(), 35);  // " Insufficient memory"
+  EXPECT_EQ(get("BIG.TXT"), body);
+  EXPECT_FALSE(fs::exists(dir / "BIG.BAK"));
+  EXPECT_TRUE(save_file("C:\\PART.TXT", false)) << "another name is fine";
+}
+
 TEST_F(FileCommandsTest, DirectoryCommandsChangeListAndSetTheHome) {
   fs::create_directories(dir / "SUB");
   fs::create_directories(dir / "TWO");

@@ -1,0 +1,79 @@
+// The save hook of SIGHUP/SIGTERM: run at the program's next look at the
+// terminal and never cut short there; run by the alarm when the program
+// never looks.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/terminal/tty.h"
+
+namespace {
+
+std::string markerPath;
+
+void Append(const char* text) {
+  FILE* f = std::fopen(markerPath.c_str(), "a");
+  std::fputs(text, f);
+  std::fclose(f);
+}
+
+// A rescue that takes longer than the alarm's grace (a large text, a slow
+// disk).
+void SlowHook(int) {
+  Append("begin;");
+  usleep(3'500'000);
+  Append("end;");
+}
+
+void QuickHook(int) { Append("saved;"); }
+
+// Runs a child on a pseudo-terminal that gets SIGTERM with the hook set,
+// then either looks at the terminal or never does; returns what the hook
+// wrote and the child's end.
+std::string RunChild(void (*hook)(int), bool looks, int& status) {
+  markerPath = "/tmp/zapt_terminate_hook_" + std::to_string(getpid());
+  std::remove(markerPath.c_str());
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid < 0) return "forkpty failed";
+  if (pid == 0) {
+    platform::terminal::Tty tty;
+    if (!tty.open() || !tty.start("", "")) _exit(10);
+    platform::terminal::SetTerminateHook(hook);
+    kill(getpid(), SIGTERM);
+    for (;;) {
+      if (looks) platform::terminal::RunPendingTerminate();
+      usleep(1000);
+    }
+  }
+  waitpid(pid, &status, 0);
+  close(master);
+  std::ifstream in(markerPath);
+  std::stringstream s;
+  s << in.rdbuf();
+  std::remove(markerPath.c_str());
+  return s.str();
+}
+
+TEST(TerminateHook, ShouldRunALongHookToItsEndAtTheNextLookAndEndBySignal) {
+  int status = 0;
+  EXPECT_EQ(RunChild(SlowHook, true, status), "begin;end;");
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
+
+TEST(TerminateHook, ShouldRunTheHookFromTheAlarmWhenTheProgramNeverLooks) {
+  int status = 0;
+  EXPECT_EQ(RunChild(QuickHook, false, status), "saved;");
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
+
+}  // namespace
