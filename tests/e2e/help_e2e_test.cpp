@@ -47,6 +47,7 @@ TEST(HelpEndToEnd, ShouldShowTheMainScreenPageOnF1AndTheIndexOnH) {
   EXPECT_TRUE(s.screen().contains("Help Index"));
   s.press("Esc");
   ASSERT_TRUE(s.waitFor([&] { return !s.screen().contains("Help Index"); })) << s.screen().dump();
+  s.settle();  // the box goes before the command ends: a key sent now could be taken by it
 
   s.type("q");
   ASSERT_TRUE(s.waitForText("(Y)es")) << s.screen().dump();
