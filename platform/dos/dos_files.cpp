@@ -105,7 +105,7 @@ bool OnPath(const char* program) {
     size_t end = p.find(':', start);
     if (end == std::string::npos) end = p.size();
     std::string dir = p.substr(start, end - start);
-    if (dir.empty()) dir = ".";
+    if (dir.empty()) dir.push_back('.');
     if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
     start = end + 1;
   }
@@ -114,7 +114,7 @@ bool OnPath(const char* program) {
 
 std::string DefaultTarget(const std::string& name) {
   if (name == "LPT1") return OnPath("lpr") ? "|lpr" : "";
-  if (name.rfind("COM", 0) == 0) return "/dev/ttyS" + std::to_string(name[3] - '1');
+  if (name.rfind("COM", 0) == 0) return std::string("/dev/ttyS").append(std::to_string(name[3] - '1'));
   return "";
 }
 
@@ -825,7 +825,8 @@ Result CreateRescueFile(std::string_view path, Handle& handle, std::string& host
     host = res.host;
   }
   for (int n = 1; n < 100; ++n) {
-    hostName = host + ".zaw-rescue" + (n == 1 ? "" : "-" + std::to_string(n));
+    hostName = host + ".zaw-rescue";
+    if (n > 1) hostName.append("-").append(std::to_string(n));
     const int fd = open(hostName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return FromErrno(errno, true) & 0xFF;
