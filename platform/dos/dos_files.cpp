@@ -348,7 +348,7 @@ Result Create(std::string_view path, uint8_t attributes, Handle& handle) {
     if (existed && (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) return err::kAccessDenied;
     int fd = open(res.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return FromErrno(errno, true);
-    InvalidateDir(res.parentHost);
+    if (!res.exists) NoteNameChange(res.parentHost, res.lastHost, true);
     uint8_t wanted = uint8_t((attributes & (attr::kReadOnly | attr::kHidden | attr::kSystem)) |
                              attr::kArchive);
     if (existed || wanted != attr::kArchive) {
@@ -543,7 +543,7 @@ Result Delete(std::string_view path) {
     }
     if (unlink(res.host.c_str()) != 0) return FromErrno(errno, true);
     ForgetAttributes(st);
-    InvalidateDir(res.parentHost);
+    NoteNameChange(res.parentHost, res.lastHost, false);
     return err::kOk;
   });
 }
@@ -572,8 +572,10 @@ Result Rename(std::string_view from, std::string_view to) {
         return FromErrno(e, true);
       }
     }
-    InvalidateDir(src.parentHost);
-    InvalidateDir(dst.parentHost);
+    if (dst.host != src.host) {
+      NoteNameChange(src.parentHost, src.lastHost, false);
+      NoteNameChange(dst.parentHost, dst.lastHost, true);
+    }
     InvalidateDir(src.host);
     return err::kOk;
   });
@@ -590,7 +592,7 @@ Result MakeDirectory(std::string_view path) {
       Result e = FromErrno(errno, true);
       return e == err::kFileExists ? err::kAccessDenied : e;
     }
-    InvalidateDir(res.parentHost);
+    NoteNameChange(res.parentHost, res.lastHost, true);
     return err::kOk;
   });
 }
@@ -633,7 +635,7 @@ Result RemoveDirectory(std::string_view path) {
       }
       ForgetAttributes(st);
     }
-    InvalidateDir(res.parentHost);
+    NoteNameChange(res.parentHost, res.lastHost, false);
     InvalidateDir(res.host);
     return err::kOk;
   });
