@@ -4,15 +4,18 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_internal.h"
@@ -38,6 +41,7 @@ struct OpenFile {
   int drive = 0;
   bool written = false;
   bool stampPending = false;  // re-apply the stamp at close after later writes
+  bool writtenSinceStamp = false;
   struct timespec stamp {};
   std::string replaces;    // a replacement: the host file it takes the place of
   std::string nameParent;  // and the host directory of the name it was asked for
@@ -146,7 +150,7 @@ ssize_t WriteNoSigpipe(int fd, const void* data, size_t size) {
 Result FinishFile(OpenFile& f) {
   Result r = err::kOk;
   if (f.kind == Kind::File && f.fd >= 0) {
-    if (f.stampPending) {
+    if (f.stampPending && f.writtenSinceStamp) {
       struct timespec times[2] = {{0, UTIME_OMIT}, f.stamp};
       futimens(f.fd, times);
     }
@@ -399,6 +403,7 @@ Result Write(Handle handle, const void* buffer, uint32_t count, uint32_t& writte
       off_t pos = lseek(f->fd, 0, SEEK_CUR);
       if (pos < 0 || ftruncate(f->fd, pos) != 0) return FromErrno(errno, true);
       f->written = true;
+      f->writtenSinceStamp = true;
       return err::kOk;
     }
     const char* p = static_cast<const char*>(buffer);
@@ -415,9 +420,77 @@ Result Write(Handle handle, const void* buffer, uint32_t count, uint32_t& writte
       if (n == 0) break;
       written += uint32_t(n);
       f->written = true;
+      f->writtenSinceStamp = true;
     }
     return written < count ? err::kDiskFull : err::kOk;
   });
+}
+
+namespace {
+
+// The portable way, and the one whose errors tell reading from writing.
+Result CopyThroughBuffer(Handle from, Handle to, uint32_t count, CopyCount& done) {
+  static std::vector<char> buffer(size_t(4) << 20);
+  while (done.got < count) {
+    const uint32_t want = std::min<uint32_t>(count - done.got, uint32_t(buffer.size()));
+    uint32_t got = 0, written = 0;
+    Result r = Read(from, buffer.data(), want, got);
+    if (r != err::kOk) {
+      done.readFailed = true;
+      return r;
+    }
+    if (got == 0) break;
+    r = Write(to, buffer.data(), got, written);
+    done.got += got;
+    done.written += written;
+    if (r != err::kOk) return r;
+    if (got < want) break;
+  }
+  return err::kOk;
+}
+
+}  // namespace
+
+Result CopyData(Handle from, Handle to, uint32_t count, CopyCount& done) {
+  done = CopyCount();
+  OpenFile* a = FileOf(from);
+  OpenFile* b = FileOf(to);
+  if (!a || !b) return err::kInvalidHandle;
+  if (a->mode == OpenMode::Write) {
+    done.readFailed = true;
+    return err::kAccessDenied;
+  }
+  if (b->mode == OpenMode::Read) return err::kAccessDenied;
+  if (a->kind == Kind::File && b->kind == Kind::File) {
+    IgnoreFileSizeSignal();
+    bool rangeCopy = true;
+    while (done.got < count) {
+      const size_t want = count - done.got;
+      ssize_t n = rangeCopy ? copy_file_range(a->fd, nullptr, b->fd, nullptr, want, 0)
+                            : sendfile(b->fd, a->fd, nullptr, want);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && rangeCopy &&
+          (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+        rangeCopy = false;
+        continue;
+      }
+      // The end of the source (some file systems answer 0 early), a file
+      // system without either call, a full disk or a fault: the buffer
+      // finds out which, with the errors Read and Write give.
+      if (n <= 0) break;
+      done.got += uint32_t(n);
+      done.written += uint32_t(n);
+      b->written = true;
+      b->writtenSinceStamp = true;
+    }
+  }
+  if (done.got == count) return err::kOk;
+  CopyCount rest;
+  const Result r = CopyThroughBuffer(from, to, count - done.got, rest);
+  done.got += rest.got;
+  done.written += rest.written;
+  done.readFailed = rest.readFailed;
+  return r;
 }
 
 Result Seek(Handle handle, int64_t offset, SeekFrom from, uint32_t& position) {
@@ -470,6 +543,7 @@ Result SetStamp(OpenFile* f, const struct timespec& stamp) {
   struct timespec times[2] = {{0, UTIME_OMIT}, stamp};
   if (futimens(f->fd, times) != 0) return FromErrno(errno, true) & 0xFF;
   f->stampPending = true;
+  f->writtenSinceStamp = false;
   f->stamp = stamp;
   f->written = false;  // writes after this point set `written` again
   return err::kOk;
