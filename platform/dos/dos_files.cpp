@@ -585,10 +585,11 @@ Result CopyFileMode(Handle from, Handle to) {
 }
 
 bool SameFile(std::string_view a, std::string_view b) {
+  // The second path first: a copy's destination usually does not exist yet.
   std::string hostA, hostB;
-  if (ToHostPath(a, hostA) != err::kOk || ToHostPath(b, hostB) != err::kOk) return false;
   struct stat sa, sb;
-  if (stat(hostA.c_str(), &sa) != 0 || stat(hostB.c_str(), &sb) != 0) return false;
+  if (ToHostPath(b, hostB) != err::kOk || stat(hostB.c_str(), &sb) != 0) return false;
+  if (ToHostPath(a, hostA) != err::kOk || stat(hostA.c_str(), &sa) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
