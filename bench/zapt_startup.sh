@@ -21,7 +21,9 @@ if ! command -v mc >/dev/null 2>&1; then
 fi
 
 python3 - "$BUILD/zapt" "$RUNS" <<'PY'
-import os, pty, select, signal, statistics, struct, sys, tempfile, time, fcntl, termios
+import os, statistics, sys, tempfile
+sys.path.insert(0, "bench")
+import ptyrun
 
 zapt, runs = os.path.abspath(sys.argv[1]), int(sys.argv[2])
 
@@ -43,39 +45,11 @@ def config_without_sign_on(startup_dir):
 
 def time_to_marker(argv, marker, cwd, env):
     """Seconds from fork to the marker appearing in the program's output."""
-    start = time.perf_counter()
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.chdir(cwd)
-        os.execvpe(argv[0], argv, env)
-    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    seen = b""
-    elapsed = None
-    deadline = start + 20
-    while time.perf_counter() < deadline:
-        r, _, _ = select.select([fd], [], [], 0.5)
-        if not r:
-            continue
-        try:
-            chunk = os.read(fd, 65536)
-        except OSError:
-            break
-        if not chunk:
-            break
-        seen += chunk
-        # Some programs ask the terminal for its state; answer as xterm.
-        if b"\x1b[6n" in chunk:
-            os.write(fd, b"\x1b[1;1R")
-        if b"\x1b[c" in chunk or b"\x1b[0c" in chunk:
-            os.write(fd, b"\x1b[?62;c")
-        if marker in seen:
-            elapsed = time.perf_counter() - start
-            break
-    os.kill(pid, signal.SIGKILL)
-    os.waitpid(pid, 0)
-    os.close(fd)
+    run = ptyrun.Run(argv, cwd, env)
+    elapsed = run.wait_for(marker, 20)
+    run.kill()
     if elapsed is None:
-        sys.exit("no main screen from %s (last output: %r)" % (argv[0], seen[-200:]))
+        sys.exit("no main screen from %s (last output: %r)" % (argv[0], run.seen[-200:]))
     return elapsed
 
 with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as empty:

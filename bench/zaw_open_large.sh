@@ -3,7 +3,8 @@
 # starting the editor in a pseudo-terminal until its first screen of text
 # shows, then quitting; `zaw` beside Debian's `vim -u NONE`, `nano` and
 # `vis` in the same run. Prints the median time to the first screen, the
-# time to the end after quitting, and the peak resident memory of each.
+# time to the end after a second on screen and quitting, and the peak
+# resident memory of each (the whole file in memory by then).
 # Targets: zaw at least as fast as the fastest, at least 4x faster than vim,
 # peak memory under 1.5x the file size.
 #
@@ -29,7 +30,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 python3 - "$BUILD/zaw" "$RUNS" <<'PY'
-import os, pty, select, statistics, struct, sys, tempfile, time, fcntl, termios, signal
+import os, statistics, sys, tempfile, time
+sys.path.insert(0, "bench")
+import ptyrun
 
 zaw, runs = os.path.abspath(sys.argv[1]), int(sys.argv[2])
 work = tempfile.mkdtemp(prefix="zaw_large_")
@@ -50,55 +53,18 @@ marker = b"0000015-the"
 
 def run(argv, quit_keys):
     env = dict(os.environ, TERM="xterm", ZAPT_DRIVES="C=/", LANG="C.UTF-8")
-    start = time.perf_counter()
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.chdir(work)
-        os.execvpe(argv[0], argv, env)
-    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    seen = b""
-    shown = None
-    deadline = start + 120
-    while time.perf_counter() < deadline:
-        r, _, _ = select.select([fd], [], [], 0.2)
-        if not r:
-            continue
-        try:
-            chunk = os.read(fd, 65536)
-        except OSError:
-            break
-        if not chunk:
-            break
-        if b"\x1b[6n" in chunk:  # answer a cursor-position query
-            os.write(fd, b"\x1b[1;1R")
-        seen = (seen + chunk)[-4096:]
-        if marker in seen:
-            shown = time.perf_counter() - start
-            break
-    time.sleep(0.3)
+    r = ptyrun.Run(argv, work, env)
+    shown = r.wait_for(marker, 120)
+    # A second on the screen before quitting: a program that reads the rest
+    # of the file in the background has it all by then, so the peak memory
+    # is that of the whole file.
+    time.sleep(1.0)
     for keys in quit_keys:
-        os.write(fd, keys)
+        r.send(keys)
         time.sleep(0.2)
-    ended = None
-    usage = None
-    deadline = time.perf_counter() + 10  # a program that does not quit is killed
-    while time.perf_counter() < deadline:
-        try:
-            r, _, _ = select.select([fd], [], [], 0.1)
-            if r:
-                os.read(fd, 65536)
-        except OSError:
-            pass
-        wpid, status, ru = os.wait4(pid, os.WNOHANG)
-        if wpid == pid:
-            ended = time.perf_counter() - start
-            usage = ru
-            break
-    if usage is None:
-        os.kill(pid, signal.SIGKILL)
-        _, _, usage = os.wait4(pid, 0)
-    os.close(fd)
-    return shown, ended, usage.ru_maxrss * 1024
+    ended = r.wait_exit(10)  # a program that does not quit is killed
+    r.kill()
+    return shown, ended, r.usage.ru_maxrss * 1024
 
 programs = [
     ("zaw", [zaw, "big.txt"], [b"\x0b\x11"]),

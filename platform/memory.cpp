@@ -1,5 +1,6 @@
 #include "platform/memory.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -45,6 +46,28 @@ uint64_t HeapSize(const char* name) {
     size = physical == 0 ? kUnknownDefault : physical / 2;
   }
   return size < kMinimum ? kMinimum : size;
+}
+
+// Reserved without access, so that a strict overcommit policy counts only
+// what is committed.
+void* ReserveAddressSpace(uint64_t bytes) {
+  if (bytes == 0) return nullptr;
+  void* base = mmap(nullptr, static_cast<size_t>(bytes), PROT_NONE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  return base == MAP_FAILED ? nullptr : base;
+}
+
+bool CommitAddressSpace(void* at, uint64_t bytes) {
+  return bytes == 0 || mprotect(at, static_cast<size_t>(bytes), PROT_READ | PROT_WRITE) == 0;
+}
+
+void ReleaseAddressSpace(void* base, uint64_t bytes) {
+  if (base != nullptr) munmap(base, static_cast<size_t>(bytes));
+}
+
+uint64_t PageSize() {
+  const long size = sysconf(_SC_PAGESIZE);
+  return size > 0 ? static_cast<uint64_t>(size) : 4096;
 }
 
 }  // namespace platform

@@ -19,4 +19,14 @@ uint64_t HeapSize(const char* name);
 // Parses a byte count as HeapSize reads it; 0 for anything else.
 uint64_t ParseByteCount(const char* text);
 
+// Address space for an arena that must stay in one piece: reserving costs
+// no memory; a range becomes usable (zero-filled) when committed. Reserve
+// gives null when the system refuses; Commit takes a page-aligned start
+// inside the reservation and says whether the system agreed.
+void* ReserveAddressSpace(uint64_t bytes);
+bool CommitAddressSpace(void* at, uint64_t bytes);
+void ReleaseAddressSpace(void* base, uint64_t bytes);
+// The granularity of Commit.
+uint64_t PageSize();
+
 }  // namespace platform

@@ -81,6 +81,8 @@ bool menu_stays_open(uint8_t code) {
 
 void dispatch_command(uint8_t code) {
   pending_clear();
+  // Quitting needs none of a text still arriving; everything else may.
+  if (code != cmd::QuitAll && Hooks.finishBackground != nullptr) Hooks.finishBackground();
   do {
     if (code == cmd::Menu) {
       prompt_redraw();
@@ -118,6 +120,7 @@ void process_key() {
   const uint8_t key = key_read();
   if (Pending.count == 0 && key >= 32 && key != 127) {
     if (CurrentWindow == nullptr || Hooks.typeCharacter == nullptr) return;
+    if (Hooks.finishBackground != nullptr) Hooks.finishBackground();
     const TextLine* lineBefore = CurrentWindow->curLine;
     LastPosition = TextPos{CurrentWindow->curLine, CurrentWindow->cursorCol};
     Hooks.typeCharacter(key);
@@ -163,6 +166,9 @@ bool idle_work() {
   }
   if (key_interrupts()) return false;
   windows_spread_modified();
+  // The screen is up to date: the rest of a large file may come in now,
+  // a block at a time between looks at the keyboard.
+  if (Hooks.backgroundStep != nullptr && Hooks.backgroundStep()) return false;
   bool counted = true;
   for_each_shown_window([&](EditWindow* w) {
     if (counted && !count_lines(w)) counted = false;

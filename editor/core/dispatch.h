@@ -27,6 +27,10 @@ struct DispatchHooks {
   uint8_t (*runMenu)() = nullptr;
   // Closes every open menu box.
   void (*closeMenus)() = nullptr;
+  // A file still arriving: one more block of it in idle time (true while
+  // more remains), and all the rest before a command works on the text.
+  bool (*backgroundStep)() = nullptr;
+  void (*finishBackground)() = nullptr;
 };
 inline DispatchHooks Hooks;
 

@@ -3,8 +3,6 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <vector>
 
 #include "platform/memory.h"
 
@@ -44,14 +42,16 @@ struct Arena {
   uint64_t limit = 0;
   uint64_t carved = 0;    // high-water mark: bytes taken from the top
   uint64_t released = 0;  // bytes on the free lists
+  uint8_t* region = nullptr;  // the reservation; HeapBase lies at its start
+  uint64_t regionBytes = 0;
   uint8_t* bump = nullptr;
-  uint8_t* chunkEnd = nullptr;
-  std::vector<std::unique_ptr<uint8_t[]>> chunks;
+  uint8_t* committed = nullptr;  // end of the usable pages
   std::array<void*, kSmallMax / 4 + 1> small{};
   LargeBlock* large = nullptr;
 };
 
 Arena arena;
+bool started = false;
 
 // Free blocks may lie on 4-byte boundaries, so their links are copied
 // rather than read through a pointer of stricter alignment.
@@ -130,26 +130,31 @@ void* take_larger(size_t size) {
   return nullptr;
 }
 
+// Pages are committed a chunk at a time as the high-water mark rises.
 void* carve(size_t size) {
   if (arena.carved + size > arena.limit) return nullptr;
-  if (static_cast<size_t>(arena.chunkEnd - arena.bump) < size) {
-    const size_t rest = static_cast<size_t>(arena.chunkEnd - arena.bump);
-    if (rest >= 8) {
-      arena.carved += rest;
-      push_free(arena.bump, rest);
-    }
-    const size_t chunk = size > kChunk ? size : kChunk;
-    arena.chunks.emplace_back(new uint8_t[chunk]);
-    arena.bump = arena.chunks.back().get();
-    arena.chunkEnd = arena.bump + chunk;
-    ARENA_POISON(arena.bump, chunk);
-    if (arena.carved + size > arena.limit) return nullptr;
+  if (static_cast<size_t>(arena.committed - arena.bump) < size) {
+    const uint64_t used = static_cast<uint64_t>(arena.committed - arena.region);
+    uint64_t want = static_cast<uint64_t>(arena.bump + size - arena.region);
+    want = (want + kChunk - 1) / kChunk * kChunk;
+    if (want > arena.regionBytes) want = arena.regionBytes;
+    if (!platform::CommitAddressSpace(arena.committed, want - used)) return nullptr;
+    ARENA_POISON(arena.committed, want - used);
+    arena.committed = arena.region + want;
   }
   void* block = arena.bump;
   arena.bump += size;
   arena.carved += size;
   ARENA_UNPOISON(block, size);
   return block;
+}
+
+void region_release() {
+  if (arena.region == nullptr) return;
+  // The shadow of the pages must not stay poisoned for whatever the
+  // system maps there next.
+  ARENA_UNPOISON(arena.region, static_cast<size_t>(arena.committed - arena.region));
+  platform::ReleaseAddressSpace(arena.region, arena.regionBytes);
 }
 
 bool free_block_larger_than(uint64_t n) {
@@ -167,15 +172,57 @@ bool free_block_larger_than(uint64_t n) {
 }  // namespace
 
 void heap_init(uint64_t size) {
+  const uint64_t wanted = size < 1024 ? 1024 : size > kHeapMaxSize ? kHeapMaxSize : size;
+  const uint64_t page = platform::PageSize();
+  // The first unit stays unused, so that no block has offset 0.
+  auto region_bytes = [page](uint64_t limit) { return (limit + 4 + page - 1) / page * page; };
+  if (arena.region != nullptr && arena.limit == wanted) {
+    // Same size again: the pages already committed are kept, which spares
+    // faulting them in afresh; their old contents are free space now.
+    Arena fresh{};
+    fresh.limit = arena.limit;
+    fresh.region = arena.region;
+    fresh.regionBytes = arena.regionBytes;
+    fresh.committed = arena.committed;
+    fresh.bump = arena.region + 4;
+    arena = fresh;
+    ARENA_POISON(arena.region, static_cast<size_t>(arena.committed - arena.region));
+    started = true;
+    return;
+  }
+  region_release();
   arena = Arena{};
-  arena.limit = size < 1024 ? 1024 : size;
+  HeapBase = HeapEnd = nullptr;
+  uint64_t limit = wanted;
+  for (;;) {
+    if (void* region = platform::ReserveAddressSpace(region_bytes(limit))) {
+      arena.region = static_cast<uint8_t*>(region);
+      arena.regionBytes = region_bytes(limit);
+      break;
+    }
+    if (limit == 1024) break;  // not even that: every allocation fails
+    limit = limit / 2 < 1024 ? 1024 : limit / 2;
+  }
+  started = true;
+  if (arena.region == nullptr) return;
+  if (!platform::CommitAddressSpace(arena.region, page)) {
+    region_release();
+    arena = Arena{};
+    return;
+  }
+  ARENA_POISON(arena.region, page);
+  arena.limit = limit;
+  arena.committed = arena.region + page;
+  arena.bump = arena.region + 4;
+  HeapBase = arena.region;
+  HeapEnd = arena.region + 4 + limit;
 }
 
 uint64_t heap_default_size() { return platform::HeapSize("ZAW_HEAP"); }
 
 // An editor that never called heap_init still gets its configured arena.
 static void ensure_started() {
-  if (arena.limit == 0) heap_init(heap_default_size());
+  if (!started) heap_init(heap_default_size());
 }
 
 void* heap_alloc(size_t bytes) {

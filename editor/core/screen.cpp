@@ -175,8 +175,11 @@ void draw_text_row(const EditWindow* w, int screenRow, const TextLine* line) {
   row_fill(Colours[kNormalText]);
   if (line != nullptr) {
     const int length = line_length(line);
+    // Read once: the row stores could alias it, so it would be decoded
+    // again for every cell.
+    const uint8_t* text = line->text;
     for (int i = 0; i < kWidth && h + i <= length; ++i) {
-      const uint8_t ch = line->text[h + i];
+      const uint8_t ch = text[h + i];
       if (ch < 32) {
         rowChars[i] = static_cast<uint8_t>(ch + 64);
         rowAttrs[i] = ControlAttr;

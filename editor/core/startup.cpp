@@ -8,6 +8,7 @@
 #include "editor/core/screen.h"
 #include "editor/core/state.h"
 #include "editor/core/text_line.h"
+#include "editor/core/undo_stack.h"
 #include "editor/core/window.h"
 #include "editor/core/window_commands.h"
 #include "editor/services/bindings.h"
@@ -53,7 +54,9 @@ void reset_state() {
 }  // namespace
 
 void editor_init(const std::vector<std::string>& args) {
+  load_cancel();  // its lines go with the old heap
   heap_init(heap_default_size());
+  undo_forget();  // its lines went with the old arena
   install_areas_apply();
   file_options_from_install_area();
   file_formats_reset();

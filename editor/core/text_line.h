@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "editor/core/heap.h"
+
 namespace editor {
 
 // Line flags.
@@ -19,19 +21,19 @@ constexpr uint16_t kLineCreated = 0x1000;  // every new line starts with this
 
 constexpr int kMaxLineLength = 999;
 
-// Packed to 4 bytes so a record costs 28 bytes: files of millions of lines
-// are held whole. Never take the address of a pointer field or bind a
-// reference to one (std::swap, std::min, test macros): copy it instead.
-#pragma pack(push, 4)
+// 16 bytes a line: files of millions of lines are held whole, so the
+// record is most of a short line's cost. The links and the buffer are
+// 32-bit offsets into the editor's arena (HeapPtr), read and written like
+// pointers; records and buffers therefore always come from line_new and
+// the arena, never from the stack or static storage.
 struct TextLine {
-  TextLine* next;  // null for the last line
-  TextLine* prev;  // null for the first line
-  uint8_t* text;   // cell c (1-based) holds column c; cell 0 is unused
+  HeapPtr<TextLine> next;  // null for the last line
+  HeapPtr<TextLine> prev;  // null for the first line
+  HeapPtr<uint8_t> text;   // cell c (1-based) holds column c; cell 0 is unused
   uint16_t flags;
-  int16_t size;    // usable cells; the buffer has size + 1 bytes
+  int16_t size;            // usable cells; the buffer has size + 1 bytes
 };
-#pragma pack(pop)
-static_assert(sizeof(TextLine) == 28);
+static_assert(sizeof(TextLine) == 16);
 
 // A place in a text: a line (null = not set) and a 1-based column.
 struct TextPos {

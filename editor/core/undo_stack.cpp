@@ -45,4 +45,9 @@ void undo_clear() {
   UndoCount = 0;
 }
 
+void undo_forget() {
+  UndoTop = UndoBottom = nullptr;
+  UndoCount = 0;
+}
+
 }  // namespace editor

@@ -17,5 +17,8 @@ inline int UndoStackLimit = 20;
 void undo_push(TextLine* line);
 // Releases every entry.
 void undo_clear();
+// Empties the stack without releasing: for a fresh arena (heap_init), in
+// which the old entries no longer exist.
+void undo_forget();
 
 }  // namespace editor

@@ -290,6 +290,8 @@ void file_commands_register() {
   CommandActions[cmd::ToggleExpandTabs] = [] { ToggleExpandTabs(); };
   CommandActions[cmd::ToggleStripHighBit] = [] { ToggleStripHighBit(); };
   CommandActions[cmd::ToggleWriteTabs] = [] { ToggleWriteTabs(); };
+  Hooks.backgroundStep = load_background_step;
+  Hooks.finishBackground = load_finish;
   WindowCommandHooks.askAndLoadFile = ask_and_open;
   WindowCommandHooks.askSaveBeforeClose = ask_save_if_modified;
 }

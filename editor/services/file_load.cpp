@@ -4,6 +4,7 @@
 // them, each into a line buffer of its exact length: a file of millions of
 // lines costs little more than its text and one record per line.
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,101 +107,217 @@ class LineBuilder {
   }
 };
 
+// One file being read: the open handle, the block buffer with the bytes
+// carried over from the last block, and what has been learned of the
+// file's format so far.
+struct Loader {
+  dos::Handle file = 0;
+  std::vector<uint8_t> buffer = std::vector<uint8_t>(kBlock + kPiece + 2);
+  size_t tail = 0;  // bytes carried over from the previous block
+  bool ended = false, styleKnown = false, readError = false;
+  bool hadMark = false, lastHadEnd = false;
+  dos::LineEnds style = dos::LineEnds::CrLf;
+  uint64_t lastPoll = platform::Ticks();
+  LineBuilder lines;
+  int fileId = 0;  // the text the lines go to, while reading in the background
+};
+
+// The load's memory rules (a larger reserve, buffers of exact size) hold
+// only while a block is being cut into lines, so that dialogs shown
+// between background steps see the ordinary ones.
+class LoadModes {
+ public:
+  LoadModes() : wasAbortable_(AbortableOperation) {
+    MemoryReserve = kCopyLoadReserve;
+    ExactSizeMode = true;
+    AbortableOperation = true;
+  }
+  ~LoadModes() {
+    MemoryReserve = kNormalReserve;
+    ExactSizeMode = false;
+    AbortableOperation = wasAbortable_;
+  }
+  LoadModes(const LoadModes&) = delete;
+  LoadModes& operator=(const LoadModes&) = delete;
+
+ private:
+  bool wasAbortable_;
+};
+
+// Reads at most `want` bytes and cuts the lines they complete. True while
+// there is more to read; false at the end of the file, on a read error, a
+// memory shortage or (when polling) the abort key.
+bool read_block(Loader& l, size_t want, bool poll) {
+  uint32_t got = 0;
+  if (read_checked(l.file, l.buffer.data() + l.tail, static_cast<uint32_t>(want), got)) {
+    l.readError = true;
+    return false;
+  }
+  const bool atEnd = got < want;
+  size_t filled = l.tail + got;
+  if (FileSettings.stripHighBit)
+    for (size_t i = l.tail; i < filled; ++i) l.buffer[i] &= 0x7F;
+  if (atEnd) {
+    // 1Ah at the very end of a file is the DOS end mark, not text.
+    while (filled > 0 && l.buffer[filled - 1] == kEofMark) {
+      --filled;
+      l.hadMark = true;
+    }
+  }
+  const uint8_t* p = l.buffer.data();
+  const uint8_t* end = p + filled;
+  while (p < end && !l.lines.failed) {
+    const auto* lf = static_cast<const uint8_t*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (lf == nullptr) break;
+    const bool cr = lf > p && lf[-1] == '\r';
+    if (!l.styleKnown) {
+      l.style = cr ? dos::LineEnds::CrLf : dos::LineEnds::Lf;
+      l.styleKnown = true;
+    }
+    l.lines.add_logical(p, static_cast<size_t>(lf - p) - (cr ? 1 : 0));
+    p = lf + 1;
+    l.lastHadEnd = true;
+  }
+  if (l.lines.failed) return false;
+  size_t rest = static_cast<size_t>(end - p);
+  if (atEnd) {
+    if (rest > 0) {
+      l.lines.add_logical(p, rest);
+      l.lastHadEnd = false;
+    }
+    l.ended = true;
+    return false;
+  }
+  // A long run without a line end leaves its whole pieces now; the rest
+  // (at most one piece and a CR) joins the next block.
+  while (rest > kPiece + 1 && !l.lines.failed) {
+    l.lines.add_logical(p, kPiece);
+    p += kPiece;
+    rest -= kPiece;
+    l.lastHadEnd = false;
+  }
+  std::memmove(l.buffer.data(), p, rest);
+  l.tail = rest;
+  if (l.lines.failed) return false;
+  // Polling shows the screen too: a few times a second is enough for the
+  // abort key and costs the load nothing.
+  if (poll && platform::Ticks() - l.lastPoll >= kPollMs) {
+    l.lastPoll = platform::Ticks();
+    key_poll();
+    if (AbortFlag) return false;
+  }
+  return true;
+}
+
+void set_format(const Loader& l, int fileId) {
+  FileFormat& f = file_format(fileId);
+  f.ends = l.style;
+  f.finalLineEnd = l.lastHadEnd;
+  f.eofMark = l.style == dos::LineEnds::CrLf && l.hadMark;
+}
+
+// The file whose reading goes on while the editor waits for keys: a large
+// file shows its first screen at once and the rest arrives in idle time.
+std::unique_ptr<Loader> Background;
+
+// The text may have gone (its last window closed, QuitAll) while it was
+// still arriving: its lines are then no longer there to add to.
+bool background_text_alive() {
+  EditWindow* w = FirstWindow;
+  if (w == nullptr) return false;
+  do {
+    if (w->fileId == Background->fileId && w->curLine != nullptr) return true;
+    w = w->next;
+  } while (w != FirstWindow);
+  return false;
+}
+
+void background_complete() {
+  dos::Close(Background->file);
+  if (Background->lines.failed) ErrorFlag = false;  // what was read stays
+  set_format(*Background, Background->fileId);
+  Background.reset();
+  RedrawNeeded = true;
+}
+
+// The first block of a file read in the background: enough for the first
+// screens, small enough to show at once.
+constexpr size_t kFirstBlock = size_t{256} << 10;
+
 }  // namespace
 
-bool load_file(const std::string& name, bool merge) {
+void load_cancel() {
+  if (Background == nullptr) return;
+  dos::Close(Background->file);
+  Background.reset();
+}
+
+bool load_in_background() { return Background != nullptr; }
+
+bool load_background_step() {
+  if (Background == nullptr) return false;
+  if (!background_text_alive()) {
+    load_cancel();
+    return false;
+  }
+  bool more = false;
+  {
+    LoadModes modes;
+    more = read_block(*Background, kBlock, false);
+  }
+  // Short texts fill their window as they arrive; a long one is already
+  // showing all it can.
+  if (Background->lines.count < 256) RedrawNeeded = true;
+  if (!more) background_complete();
+  return more;
+}
+
+void load_finish() {
+  if (Background == nullptr) return;
+  if (!background_text_alive()) {
+    load_cancel();
+    return;
+  }
+  {
+    LoadModes modes;
+    while (read_block(*Background, kBlock, true)) {
+    }
+  }
+  background_complete();
+}
+
+bool load_file(const std::string& name, bool merge, bool background) {
   if (name.empty() || AbortFlag || CurrentWindow == nullptr) return false;
+  // Only one file arrives at a time, and what follows may need all of it.
+  load_finish();
   prompt_show_now(message_line(kMsgReading));
-  dos::Handle file;
-  const dos::Result opened = dos::Open(name, dos::OpenMode::Read, file);
+  auto l = std::make_unique<Loader>();
+  const dos::Result opened = dos::Open(name, dos::OpenMode::Read, l->file);
   if (opened != dos::err::kOk) {
     report_io_error(io_result_of(opened));
     return false;
   }
-  MemoryReserve = kCopyLoadReserve;
-  ExactSizeMode = true;
-  const bool wasAbortable = AbortableOperation;
-  AbortableOperation = true;
-
-  LineBuilder lines;
-  std::vector<uint8_t> buffer(kBlock + kPiece + 2);
-  size_t tail = 0;  // bytes carried over from the previous block
-  bool ended = false, sawLf = false, styleKnown = false, readError = false;
-  dos::LineEnds style = dos::LineEnds::CrLf;
-  bool lastHadEnd = false;
-  uint64_t lastPoll = platform::Ticks();
-  bool hadMark = false;
-  while (!ended && !lines.failed) {
-    uint32_t got = 0;
-    if (read_checked(file, buffer.data() + tail, static_cast<uint32_t>(kBlock), got)) {
-      readError = true;
-      break;
-    }
-    const bool atEnd = got < kBlock;
-    size_t filled = tail + got;
-    if (FileSettings.stripHighBit)
-      for (size_t i = tail; i < filled; ++i) buffer[i] &= 0x7F;
-    if (atEnd) {
-      // 1Ah at the very end of a file is the DOS end mark, not text.
-      while (filled > 0 && buffer[filled - 1] == kEofMark) {
-        --filled;
-        hadMark = true;
-      }
-    }
-    const uint8_t* p = buffer.data();
-    const uint8_t* end = p + filled;
-    while (p < end && !lines.failed) {
-      const auto* lf = static_cast<const uint8_t*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-      if (lf == nullptr) break;
-      const bool cr = lf > p && lf[-1] == '\r';
-      if (!styleKnown) {
-        style = cr ? dos::LineEnds::CrLf : dos::LineEnds::Lf;
-        styleKnown = true;
-      }
-      sawLf = true;
-      lines.add_logical(p, static_cast<size_t>(lf - p) - (cr ? 1 : 0));
-      p = lf + 1;
-      lastHadEnd = true;
-    }
-    size_t rest = static_cast<size_t>(end - p);
-    if (atEnd) {
-      if (rest > 0 && !lines.failed) {
-        lines.add_logical(p, rest);
-        lastHadEnd = false;
-      }
-      ended = true;
-      break;
-    }
-    // A long run without a line end leaves its whole pieces now; the rest
-    // (at most one piece and a CR) joins the next block.
-    while (rest > kPiece + 1 && !lines.failed) {
-      lines.add_logical(p, kPiece);
-      p += kPiece;
-      rest -= kPiece;
-      lastHadEnd = false;
-    }
-    std::memmove(buffer.data(), p, rest);
-    tail = rest;
-    // Polling shows the screen too: a few times a second is enough for the
-    // abort key and costs the load nothing.
-    if (platform::Ticks() - lastPoll >= kPollMs) {
-      lastPoll = platform::Ticks();
-      key_poll();
-      if (AbortFlag) break;
-    }
-  }
-  dos::Close(file);
-  MemoryReserve = kNormalReserve;
-  ExactSizeMode = false;
-  AbortableOperation = wasAbortable;
-  if (lines.failed) ErrorFlag = false;  // what was read stays: the file counts as loaded
-  (void)sawLf;
-
   EditWindow* w = CurrentWindow;
+  TextLine* at = w->curLine;
+  const bool replaceEmpty = !merge && at != nullptr && at->prev == nullptr && at->next == nullptr &&
+                            line_length(at) == 0 && !file_shown_elsewhere(w);
+  // Only a whole new text can go on arriving later: nothing else is
+  // linked after its last line.
+  const bool later = background && replaceEmpty;
+  bool more = false;
+  {
+    LoadModes modes;
+    more = read_block(*l, later ? kFirstBlock : kBlock, true);
+    if (!later || l->lines.first == nullptr)
+      while (more) more = read_block(*l, kBlock, true);
+  }
+  LineBuilder& lines = l->lines;
+  if (!more) {
+    dos::Close(l->file);
+    if (lines.failed) ErrorFlag = false;  // what was read stays: the file counts as loaded
+  }
+
   if (lines.first != nullptr) {
-    TextLine* at = w->curLine;
-    const bool replaceEmpty = !merge && at != nullptr && at->prev == nullptr && at->next == nullptr &&
-                              line_length(at) == 0 && !file_shown_elsewhere(w);
     if (replaceEmpty) {
       line_unlink_fixup(at);
       line_free(at);
@@ -225,14 +342,16 @@ bool load_file(const std::string& name, bool merge) {
     w->cursorRow = w->cursorCol = 1;
     w->lineNo = 1;
     w->hScroll = 1;
-    FileFormat& f = file_format(w->fileId);
-    f.ends = style;
-    f.finalLineEnd = lastHadEnd;
-    f.eofMark = style == dos::LineEnds::CrLf && hadMark;
+    set_format(*l, w->fileId);
+  }
+  const bool ok = !l->readError || lines.first != nullptr;
+  if (more) {
+    l->fileId = w->fileId;
+    Background = std::move(l);
   }
   RedrawNeeded = true;
   prompt_restore();
-  return !readError || lines.first != nullptr;
+  return ok;
 }
 
 bool file_open_into_window(const std::string& given) {
@@ -253,7 +372,7 @@ bool file_open_into_window(const std::string& given) {
     dos::Close(h);
     if (!window_new_file(w)) return false;
     w->fileName = name;
-    load_file(name, false);
+    load_file(name, false, true);
     w->fileName = name;
     w->modified = false;
     return true;

@@ -33,7 +33,7 @@ constexpr size_t kFlushAt = size_t{1} << 18;
 constexpr char kEofMark = 0x1A;
 
 std::string_view line_text(const TextLine* line) {
-  return {reinterpret_cast<const char*>(line->text) + 1, static_cast<size_t>(line_length(line))};
+  return {reinterpret_cast<const char*>(static_cast<const uint8_t*>(line->text)) + 1, static_cast<size_t>(line_length(line))};
 }
 
 // Collects the text and writes it in large pieces.
@@ -132,6 +132,7 @@ std::string compress_blanks(std::string_view text, int tabSize) {
 bool save_file(const std::string& name, bool noKeyPoll) {
   EditWindow* w = CurrentWindow;
   if (w == nullptr || name.empty()) return false;
+  load_finish();  // never write a text that is still arriving
   prompt_working();
   const bool wasAbortable = AbortableOperation;
   AbortableOperation = true;
@@ -279,6 +280,8 @@ bool write_block(const std::string& name, bool exists, bool append) {
 
 void files_rescue_all() {
   if (FirstWindow == nullptr) return;
+  // Nobody is there to answer Abort, Retry, Ignore: an error fails the write.
+  dos::SetCriticalHandler(nullptr);
   std::vector<int> done;
   EditWindow* w = FirstWindow;
   do {

@@ -57,8 +57,18 @@ std::string base_name(std::string_view name);
 // Reads the file's lines in after the current window's current line. A
 // plain load into the window's empty text makes them the text and sets
 // the file's format; a merge makes them the marked block. False when
-// nothing was read (error shown).
-bool load_file(const std::string& name, bool merge);
+// nothing was read (error shown). With `background`, a large file into an
+// empty text returns after its first block; the rest is read by
+// load_background_step while the editor waits for keys.
+bool load_file(const std::string& name, bool merge, bool background = false);
+// Whether a file is still arriving in the background.
+bool load_in_background();
+// Reads one more block of it; true while more remains.
+bool load_background_step();
+// Reads the rest of it now: commands work on whole texts.
+void load_finish();
+// Drops it (its text is gone or the editor starts afresh).
+void load_cancel();
 // Gives the current window the named file: shared with a window already
 // showing it, read from disk, or a new empty file. False (error shown)
 // when it cannot be opened.

@@ -154,6 +154,7 @@ class TerminalConsole : public Console {
 
   // True when the screen has to be drawn again.
   bool checkSignals() {
+    RunPendingTerminate();
     bool again = false;
     if (Tty::takeResumed()) {
       writer_.invalidate();

@@ -80,19 +80,44 @@ void Wake() {
   }
 }
 
-void (*terminateHook)(int) = nullptr;
+void (*volatile terminateHook)(int) = nullptr;
+volatile sig_atomic_t terminating = 0;  // the SIGHUP/SIGTERM whose hook is due
+// How long the program has to reach its next look at the terminal before
+// the hook runs from the signal handler instead.
+constexpr unsigned kHookGraceSeconds = 3;
+
+void EndBy(int sig) {
+  Restore();
+  signal(sig, SIG_DFL);
+  raise(sig);  // delivered when the handler returns: ends with the default action
+}
 
 void OnTerminate(int sig) {
   const int keep = errno;
   if ((sig == SIGHUP || sig == SIGTERM) && terminateHook != nullptr) {
-    void (*hook)(int) = terminateHook;
-    terminateHook = nullptr;  // once, even if the hook itself is cut short
-    hook(sig);
+    // The hook saves the user's work with ordinary code (allocation, file
+    // writes through the DOS layer), which is only safe outside a handler.
+    if (!terminating) {
+      terminating = sig;
+      alarm(kHookGraceSeconds);
+      Wake();
+    }
+    errno = keep;
+    return;
   }
-  Restore();
-  signal(sig, SIG_DFL);
-  raise(sig);  // delivered when this handler returns: ends with the default action
+  EndBy(sig);
   errno = keep;
+}
+
+// The program did not come back in time (or the hook itself hangs): as a
+// last resort the hook runs here, once, and the program ends.
+void OnAlarm(int) {
+  const int sig = terminating;
+  if (sig == 0) return;
+  void (*hook)(int) = terminateHook;
+  terminateHook = nullptr;
+  if (hook != nullptr) hook(sig);
+  EndBy(sig);
 }
 
 void OnStop(int) {
@@ -137,6 +162,9 @@ void InstallHandlers() {
   for (int sig : kTerminating) sigaction(sig, &sa, nullptr);
   sa.sa_flags = SA_RESETHAND | SA_NODEFER;
   for (int sig : kFatal) sigaction(sig, &sa, nullptr);
+  sa.sa_flags = 0;
+  sa.sa_handler = OnAlarm;
+  sigaction(SIGALRM, &sa, nullptr);
   sa.sa_flags = SA_RESTART;
   sa.sa_handler = OnWinch;
   sigaction(SIGWINCH, &sa, nullptr);
@@ -154,6 +182,16 @@ size_t Copy(char* to, size_t cap, const std::string& from) {
 }  // namespace
 
 void SetTerminateHook(void (*hook)(int)) { terminateHook = hook; }
+
+void RunPendingTerminate() {
+  const int sig = terminating;
+  if (sig == 0) return;
+  void (*hook)(int) = terminateHook;
+  terminateHook = nullptr;  // once, even if the hook is cut short
+  if (hook != nullptr) hook(sig);
+  alarm(0);
+  EndBy(sig);
+}
 
 bool Tty::open() {
   fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);

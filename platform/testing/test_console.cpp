@@ -87,6 +87,13 @@ TestConsole& TestConsole::pause(int ms) {
   return add(e);
 }
 
+TestConsole& TestConsole::then(std::function<void()> fn) {
+  Event e;
+  e.kind = Event::Kind::Call;
+  e.call = std::move(fn);
+  return add(e);
+}
+
 TestConsole& TestConsole::typeahead() {
   if (!script_.empty()) script_.back().typeahead = true;
   return *this;
@@ -135,6 +142,9 @@ void TestConsole::deliver(InputSink& sink, const Event& event) {
       break;
     case Event::Kind::Pause:
       break;
+    case Event::Kind::Call:
+      event.call();
+      break;
   }
 }
 
@@ -163,7 +173,7 @@ void TestConsole::wait(InputSink& sink, int ms, bool wantInput) {
     deliver(sink, e);
     // One arrival ends a wait for input, as a real key would; pauses and
     // plain delays go on through the script.
-    if (wantInput && e.kind != Event::Kind::Pause) return;
+    if (wantInput && e.kind != Event::Kind::Pause && e.kind != Event::Kind::Call) return;
   }
   if (wantInput && sink.keys.empty()) {
     if (++fallbacksUsed_ > kFallbackLimit) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,12 +20,13 @@ class TestConsole : public Console {
   // program waits, before it arrives. A typeahead event also arrives when
   // the program only polls (a key pressed during a long operation).
   struct Event {
-    enum class Kind : uint8_t { Key, Mouse, Flags, Pause } kind = Kind::Key;
+    enum class Kind : uint8_t { Key, Mouse, Flags, Pause, Call } kind = Kind::Key;
     KeyEvent key;
     MouseEvent mouse;
     uint8_t flags = 0;
     int gapMs = 0;
     bool typeahead = false;
+    std::function<void()> call;
   };
 
   TestConsole();
@@ -40,6 +42,9 @@ class TestConsole : public Console {
   TestConsole& doubleClick(int col, int row, int button = 0);
   TestConsole& flags(uint8_t flags);
   TestConsole& pause(int ms);
+  // Runs fn when the program next waits for input here, to look at the
+  // screen in the middle of a command; the script then goes on.
+  TestConsole& then(std::function<void()> fn);
   // Makes the last scripted event arrive at a poll too.
   TestConsole& typeahead();
 

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "tests/e2e/harness.h"
@@ -15,18 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  TempDir() {
-    std::random_device rd;
-    path = fs::temp_directory_path() / ("zapt-copy-e2e-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
+using e2e::TempDir;
 
 TEST(CopyEndToEnd, ShouldCopyThreeTaggedFilesWithTheirDatesAndOfferTheDirectoryAgain) {
   TempDir c, d;

@@ -14,6 +14,7 @@
 #include <termios.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -160,6 +161,16 @@ class Session {
   int slave_ = -1;  // kept open so the modes outlive the program
   bool exited_ = false;
   int status_ = 0;
+};
+
+// A new directory of its own under the system's temporary directory,
+// removed with everything in it when it goes out of scope.
+struct TempDir {
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::filesystem::path path;
 };
 
 // The build directory (ZAPT_BUILD_DIR, set by CTest) joined with a path.

@@ -4,29 +4,14 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "tests/e2e/harness.h"
 
 namespace {
 
-struct HelpTempDir {
-  HelpTempDir() {
-    std::random_device rd;
-    path = std::filesystem::temp_directory_path() /
-           ("zapt-help-e2e-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path);
-  }
-  ~HelpTempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
-};
-
 TEST(HelpEndToEnd, ShouldShowTheMainScreenPageOnF1AndTheIndexOnH) {
-  HelpTempDir drive;
+  e2e::TempDir drive;
   e2e::Session s(
       {.argv = {e2e::BuildPath("zapt!")},
        .env = {{"ZAPT_DRIVES", "C=" + drive.path.string()}, {"ZAPT_HOME", drive.path.string()}},

@@ -16,14 +16,6 @@ namespace {
 
 class Directory {
  public:
-  Directory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zapt-e2e-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-  }
-  ~Directory() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
   // A file with a local modification time, as DOS stamps are local.
   void file(const std::string& name, size_t size, int year, int month, int day, int h, int m,
             int s) const {
@@ -44,7 +36,8 @@ class Directory {
   const std::filesystem::path& root() const { return root_; }
 
  private:
-  std::filesystem::path root_;
+  TempDir temp_;
+  const std::filesystem::path& root_ = temp_.path;
 };
 
 // A click as a hand makes it: the button stays down for a moment.

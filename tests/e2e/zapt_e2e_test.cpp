@@ -3,26 +3,13 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "tests/e2e/harness.h"
 
 namespace {
 
-struct TempDir {
-  TempDir() {
-    std::random_device rd;
-    path = std::filesystem::temp_directory_path() /
-           ("zapt-e2e-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
-};
+using e2e::TempDir;
 
 void ExpectMainScreen(e2e::Session& s) {
   ASSERT_TRUE(s.waitForText("Select:")) << s.screen().dump();

@@ -40,20 +40,21 @@ TEST(ZawEditing, ShouldTypeMoveAndDeleteLinesWithTheStatusLineFollowing) {
     s.type("hello world\r");
     s.type("second line\r");
     s.type("third one");
+    // A loaded machine may take a while over the keys: wait for the status
+    // line to arrive where it must, rather than for a fixed time.
     ASSERT_TRUE(s.waitForText("third one")) << s.screen().dump();
-    s.settle(200);
-    EXPECT_EQ(status(s), "3,10") << s.screen().dump();
+    EXPECT_TRUE(s.waitFor([&] { return status(s) == "3,10"; })) << s.screen().dump();
 
     s.press("Ctrl-E");  // up a line
     s.press("Ctrl-A");  // word left: the start of "line"
     s.press("Up");
-    s.settle(200);
-    EXPECT_EQ(status(s), "1,8") << s.screen().dump();
+    EXPECT_TRUE(s.waitFor([&] { return status(s) == "1,8"; })) << s.screen().dump();
 
     s.press("Ctrl-Y");  // delete the line
     s.press("Ctrl-F");  // word right: the start of "line"
     s.press("Down");
-    s.settle(300);
+    EXPECT_TRUE(s.waitFor([&] { return status(s) == "2,8"; })) << s.screen().dump();
+    s.settle(100);
     const Screen& screen = s.screen();
     EXPECT_EQ(trimmed(screen.rowText(3)), "second line") << screen.dump();
     EXPECT_EQ(trimmed(screen.rowText(4)), "third one") << screen.dump();

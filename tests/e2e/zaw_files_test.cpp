@@ -87,6 +87,28 @@ TEST_F(ZawFiles, ReadFileMergesAndQuitAllAsksAboutTheChange) {
   EXPECT_EQ(read_file(host_file(dir, "NOTES.TXT")), "\r\nhello\r\nworld\x1A");
 }
 
+// A large file shows at once and the rest comes in while the editor waits;
+// a key pressed before then still acts on the whole file.
+TEST_F(ZawFiles, ALargeFileShowsAtOnceAndIsSavedWhole) {
+  std::string body;
+  int lines = 0;
+  for (; body.size() < (3u << 20); ++lines) body += "line " + std::to_string(lines) + "\n";
+  std::ofstream(dir / "BIG.TXT", std::ios::binary) << body;
+  Options o = options("BIG.TXT");
+  o.env[1] = {"ZAW_HEAP", "64M"};
+  Session s(o);
+  ASSERT_TRUE(s.waitForText("line 0")) << s.screen().dump();
+  s.type("Z");
+  s.send("\x0b\x13");  // ^K^S
+  ASSERT_TRUE(s.waitForText("Zline 0")) << s.screen().dump();
+  s.settle(300);
+  EXPECT_EQ(read_file(dir / "BIG.TXT"), "Z" + body);
+  s.send("\x11\x03");  // ^Q^C: the end of the file
+  ASSERT_TRUE(s.waitForText("line " + std::to_string(lines - 1))) << s.screen().dump();
+  s.send("\x0b\x11");
+  EXPECT_NE(s.waitExit(5000), -1) << s.screen().dump();
+}
+
 TEST_F(ZawFiles, AClosedTerminalLeavesTheUnsavedTextInARescueFile) {
   std::ofstream(dir / "WORK.TXT", std::ios::binary) << "saved\n";
   Session s(options("WORK.TXT"));

@@ -13,8 +13,10 @@
 #include "editor/core/heap.h"
 #include "editor/core/state.h"
 #include "editor/core/text_line.h"
+#include "editor/core/undo_stack.h"
 #include "editor/core/window.h"
 #include "editor/core/window_commands.h"
+#include "editor/services/files.h"
 #include "editor/services/keyboard.h"
 #include "editor/services/message.h"
 #include "platform/testing/test_console.h"
@@ -22,7 +24,9 @@
 namespace editor::testing {
 
 inline void reset_editor(uint64_t heapBytes, int lastRow = 25) {
+  load_cancel();  // a file still arriving would add to lines of the old heap
   heap_init(heapBytes);
+  undo_forget();
   Installed = InstalledDefaults{};
   Colours = Installed.colourColours;
   ControlAttr = Colours[kMarkedBlock];
@@ -61,7 +65,7 @@ inline TextLine* make_lines(std::initializer_list<std::string> texts) {
 }
 
 inline std::string text_of(const TextLine* line) {
-  return std::string(reinterpret_cast<const char*>(line->text) + 1,
+  return std::string(reinterpret_cast<const char*>(static_cast<const uint8_t*>(line->text)) + 1,
                      static_cast<size_t>(line_length(line)));
 }
 

@@ -1,19 +1,24 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "editor/core/dispatch.h"
 #include "editor/core/screen.h"
+#include "editor/core/startup.h"
 #include "editor/services/directory_pick.h"
 #include "editor/services/file_commands.h"
 #include "editor/services/file_prompt.h"
 #include "editor/services/files.h"
+#include "editor/services/install_areas.h"
 #include "editor_fixture.h"
 #include "platform/dos/dos.h"
 
@@ -126,9 +131,16 @@ TEST_F(FilesTest, LongLinesArePiecesOf998AndBigFilesLoadWhole) {
   }
   put("BIG.TXT", big);
   ASSERT_TRUE(open("BIG.TXT"));
+  ASSERT_TRUE(load_in_background()) << "a big file shows its first block at once";
+  EXPECT_GT(lines().size(), 100u);
+  EXPECT_LT(lines().size(), want.size());
+  while (load_background_step()) {
+  }
+  EXPECT_FALSE(load_in_background());
   EXPECT_EQ(lines(), want);
   ASSERT_TRUE(save_file("C:\\BIG2.TXT", false));
   ASSERT_TRUE(open("BIG2.TXT"));
+  load_finish();
   EXPECT_EQ(lines(), want) << "written back as it was read";
 }
 
@@ -222,6 +234,30 @@ TEST_F(FilesTest, AFailedSaveLeavesTheOriginalAndSaysWhy) {
   EXPECT_TRUE(CurrentWindow->modified);
   size_t entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 1u) << "no half-written file is left behind";
+}
+
+TEST_F(FilesTest, ASaveOntoAFullDiskLeavesTheOriginal) {
+  const fs::path full = dir / "full";
+  fs::create_directories(full);
+  if (mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "mounting a small tmpfs needs root";
+  struct Unmount {
+    const fs::path& at;
+    ~Unmount() { umount(at.c_str()); }
+  } unmount{full};
+  put("full/KEEP.TXT", "precious\r\n\x1A");
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += std::string(900, static_cast<char>('a' + i % 26)) + "\r\n";
+  put("BIG.TXT", text);
+  ASSERT_TRUE(open("BIG.TXT"));
+  load_finish();
+  const bool saved = save_file("C:\\FULL\\KEEP.TXT", false);
+  EXPECT_FALSE(saved);
+  EXPECT_NE(last_error_number(), 0);
+  EXPECT_EQ(get("full/KEEP.TXT"), "precious\r\n\x1A");
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(full)) ++entries;
   EXPECT_EQ(entries, 1u) << "no half-written file is left behind";
 }
 
@@ -371,6 +407,119 @@ TEST_F(FileCommandsTest, QuitAllAsksForEachModifiedTextAndSaveAllExitSaves) {
   SaveAllExit();
   EXPECT_TRUE(ExitRequested);
   EXPECT_EQ(get("A.TXT"), "b\n");
+}
+
+// A large file arriving in idle time: the text the user acts on is always
+// the whole file, except when quitting, which needs none of it.
+class BackgroundLoadTest : public FilesTest {
+ protected:
+  BackgroundLoadTest() {
+    commands_register();
+    for (int i = 0; body.size() < (2u << 20); ++i) body += "line " + std::to_string(i) + "\n";
+    put("BIG.TXT", body);
+  }
+  ~BackgroundLoadTest() override { Hooks = DispatchHooks{}; }
+  std::string body;
+};
+
+TEST_F(BackgroundLoadTest, IdleTimeBringsTheRestAndTheFileKeepsItsFormat) {
+  ASSERT_TRUE(open("BIG.TXT"));
+  ASSERT_TRUE(load_in_background());
+  while (!idle_work()) {
+  }
+  EXPECT_FALSE(load_in_background());
+  EXPECT_EQ(CurrentWindow->lineCount, static_cast<int>(std::count(body.begin(), body.end(), '\n')));
+  ASSERT_TRUE(save_file("C:\\BIG.TXT", false));
+  EXPECT_EQ(get("BIG.TXT"), body) << "LF line ends, no end mark";
+}
+
+TEST_F(BackgroundLoadTest, TypingOrACommandFirstTakesInTheRest) {
+  const auto count = static_cast<size_t>(std::count(body.begin(), body.end(), '\n'));
+  for (const char* keys : {"Z", "\x03"}) {  // a character, ^C (page down)
+    SCOPED_TRACE(keys);
+    window_new_file(CurrentWindow);
+    ASSERT_TRUE(open("BIG.TXT"));
+    ASSERT_TRUE(load_in_background());
+    key_push_text(keys);
+    process_key();
+    EXPECT_FALSE(load_in_background());
+    EXPECT_EQ(lines().size(), count);
+  }
+  window_new_file(CurrentWindow);
+  ASSERT_TRUE(open("BIG.TXT"));
+  key_push_text("Z");
+  process_key();
+  ASSERT_TRUE(save_file("C:\\OUT.TXT", false));
+  EXPECT_EQ(get("OUT.TXT"), "Z" + body);
+}
+
+TEST_F(BackgroundLoadTest, QuittingNeitherWaitsForNorKeepsATextStillArriving) {
+  put("A.TXT", "a\n");
+  ASSERT_TRUE(open("A.TXT"));
+  CurrentWindow->modified = true;
+  EditWindow* second = window_divide(1);
+  ASSERT_NE(second, nullptr);
+  window_make_current(window_index_of(second));
+  ASSERT_TRUE(open("BIG.TXT"));
+  ASSERT_TRUE(load_in_background());
+  m.console.key(27);  // Esc to " A.TXT not saved. Save? (Y/N)"
+  key_push_text("\x0b\x11");  // ^K ^Q
+  process_key();
+  process_key();
+  EXPECT_FALSE(ExitRequested) << "stopped at the modified text";
+  EXPECT_EQ(CurrentWindow->fileName, "C:\\A.TXT");
+  EXPECT_FALSE(load_background_step()) << "its lines went with its window";
+  EXPECT_FALSE(load_in_background());
+  EXPECT_EQ(get("BIG.TXT"), body);
+}
+
+TEST_F(FileCommandsTest, DirectoryCommandsChangeListAndSetTheHome) {
+  fs::create_directories(dir / "SUB");
+  fs::create_directories(dir / "TWO");
+  put("SUB/A.TXT", "");
+  put("SUB/B.DOC", "");
+  const auto cwd = [] {
+    std::string p;
+    dos::GetCurrentDirectory(0, p);
+    return p;
+  };
+  m.console.type("c:\\sub").key(13);
+  ChangeDirectory();
+  EXPECT_EQ(cwd(), "C:\\SUB");
+  m.console.type("C:\\NOPE").key(13).key(27);
+  ChangeDirectory();
+  EXPECT_EQ(last_error_number(), 122);
+  EXPECT_EQ(cwd(), "C:\\SUB") << "a missing directory changes nothing";
+  m.console.type("C:\\*.*").key(13).type("T").key(13);  // the list of directories
+  ChangeDirectory();
+  EXPECT_EQ(cwd(), "C:\\TWO");
+
+  // The home directory lives in the installation area, which outlasts the
+  // test: it is put back afterwards.
+  uint8_t* field = MainInstallation.data + main_area::kHomeDirectory;
+  struct KeepHome {
+    uint8_t* at;
+    std::vector<uint8_t> bytes{at, at + 65};
+    std::string home = HomeDirectory;
+    ~KeepHome() {
+      std::copy(bytes.begin(), bytes.end(), at);
+      HomeDirectory = home;
+    }
+  } keepHome{field};
+  m.console.type("C:\\SUB").key(13);
+  HomeDirectoryCommand();
+  EXPECT_EQ(HomeDirectory, "C:\\SUB\\");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(field + 1), field[0]), "C:\\SUB\\");
+
+  std::string shown;
+  m.console.type("C:\\SUB\\*.TXT").key(13).then([&] { shown = m.dump(); }).key(13);
+  Directory();
+  EXPECT_NE(shown.find("A.TXT"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("B.DOC"), std::string::npos) << shown;
+  EXPECT_EQ(cwd(), "C:\\TWO") << "only a look";
+  EXPECT_EQ(Remembered.directoryMask, "C:\\SUB\\*.TXT");
+  EXPECT_EQ(m.dump().find("A.TXT"), std::string::npos) << "the list is gone";
+  dos::ChangeDirectory("C:\\");
 }
 
 TEST_F(FileCommandsTest, DefaultExtensionAnswersAreCleanedAndWildcardsRefused) {

@@ -7,13 +7,6 @@ namespace {
 
 class TextLineTest : public EditorTest {};
 
-// A packed line field by value: the test macros bind references, which a
-// pointer field at a 4-byte boundary must not get.
-template <typename T>
-T field(T value) {
-  return value;
-}
-
 TEST_F(TextLineTest, BufferSizesFollowTheRuleInBothModes) {
   struct Case { int chars; bool exact; int size; };
   const Case cases[] = {{0, false, 7}, {7, false, 7}, {8, false, 15}, {999, false, 999},
@@ -40,7 +33,7 @@ TEST_F(TextLineTest, ReserveGrowsOnlyWhenTheSizeIsNotAboveTheRequest) {
   TextLine* line = make_lines({"abc"});
   uint8_t* before = line->text;
   EXPECT_TRUE(line_reserve(line, 6, true));
-  EXPECT_EQ(field(line->text), before) << "size 7 is above 6: left alone";
+  EXPECT_EQ(line->text, before) << "size 7 is above 6: left alone";
   EXPECT_TRUE(line_reserve(line, 8, true));
   EXPECT_EQ(line->size, 15);
   EXPECT_EQ(text_of(line), "abc");
@@ -61,7 +54,7 @@ TEST_F(TextLineTest, JoinBuildsNineHundredNinetyNineButNotOneThousand) {
   TextLine* first = make_lines({a, b});
   EXPECT_TRUE(line_join(first, 500));
   EXPECT_EQ(line_length(first), 999);
-  EXPECT_EQ(field(first->next), nullptr);
+  EXPECT_EQ(first->next, nullptr);
 
   TextLine* other = make_lines({a, b + "c"});
   EXPECT_FALSE(line_join(other, 500));
@@ -74,8 +67,8 @@ TEST_F(TextLineTest, SplitPastTheEndMakesAnEmptyNextLine) {
   TextLine* fresh = line_split({line, 10});
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(texts_from(line), (std::vector<std::string>{"abc", "", "next"}));
-  EXPECT_EQ(field(fresh->prev), line);
-  EXPECT_EQ(field(fresh->next->prev), fresh);
+  EXPECT_EQ(fresh->prev, line);
+  EXPECT_EQ(fresh->next->prev, fresh);
   EXPECT_FALSE(FullRedrawLock) << "the line structure changed";
 }
 
@@ -85,7 +78,7 @@ TEST_F(TextLineTest, SplitAndJoinMoveTextAndKeepLinksConsistent) {
   EXPECT_EQ(texts_from(line), (std::vector<std::string>{"hello", " world", "tail"}));
   EXPECT_TRUE(line_join(line, 5));
   EXPECT_EQ(texts_from(line), (std::vector<std::string>{"hello world", "tail"}));
-  EXPECT_EQ(field(line->next->prev), line);
+  EXPECT_EQ(line->next->prev, line);
   (void)fresh;
 }
 
@@ -159,6 +152,70 @@ TEST_F(TextLineTest, FreeingALineForgetsPositionsInIt) {
   EXPECT_EQ(BlockBeginPos.line, nullptr);
   EXPECT_EQ(LastPosition.line, nullptr);
 }
+
+TEST_F(TextLineTest, ALineCostsItsSixteenByteRecordAndItsTextAsLoaded) {
+  // What a loaded file of short lines weighs: the record and the exact
+  // buffer (rounded to 4 by the arena), nothing else.
+  ExactSizeMode = true;
+  const uint64_t before = heap_in_use();
+  TextLine* line = line_new(50);
+  EXPECT_EQ(heap_in_use() - before, 16u + 52u);
+  line_free(line);
+}
+
+TEST_F(TextLineTest, TheFirstBlockOfAFreshArenaIsNotNull) {
+  // Offset 0 means null, so the arena's first unit must never be handed
+  // out: neither in a new arena nor in one started again at the same size.
+  for (int round = 0; round < 2; ++round) {
+    heap_init(64 * 1024);
+    EXPECT_EQ(heap_in_use(), 0u);
+    EXPECT_EQ(heap_top_space(), 64u * 1024);
+    TextLine* line = line_new(3);
+    ASSERT_NE(line, nullptr);
+    HeapPtr<TextLine> link = line;
+    EXPECT_NE(link, nullptr) << round;
+    EXPECT_EQ(link, line);
+    EXPECT_EQ(link->text, line->text);
+    line->next = line;
+    EXPECT_EQ(line->next->next, line) << "a link reads back as the same line";
+  }
+}
+
+TEST_F(TextLineTest, AnArenaIsNeverLargerThanItsOffsetsReach) {
+  heap_init(uint64_t{64} << 30);
+  EXPECT_LE(heap_size(), kHeapMaxSize) << "32-bit offsets of 4-byte units";
+  TextLine* line = line_new(3);
+  ASSERT_NE(line, nullptr);
+  line->text[3] = 'x';
+  EXPECT_EQ(line_length(line), 3);
+}
+
+TEST_F(TextLineTest, AFreshArenaForgetsTheUndoStackItHeld) {
+  TextLine* first = make_lines({"one", "two"});
+  TextLine* second = first->next;
+  first->next = nullptr;
+  second->prev = nullptr;
+  undo_push(second);
+  ASSERT_EQ(UndoCount, 1);
+  reset_editor(1 << 20);
+  EXPECT_EQ(UndoTop, nullptr);
+  EXPECT_EQ(UndoCount, 0);
+  undo_push(line_new(3));
+  undo_clear();  // walks only lines of the new arena
+  EXPECT_EQ(heap_in_use(), 0u);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST_F(TextLineTest, ReleasedLinesAndAnOldArenaAreUnaddressable) {
+  TextLine* line = line_new(10);
+  volatile uint8_t* text = line->text;
+  line_free(line);
+  EXPECT_DEATH(text[1] = 'x', "use-after-poison");
+  volatile uint8_t* old = line_new(10)->text;
+  heap_init(1 << 20);  // the fixture's size: its pages are kept
+  EXPECT_DEATH(old[1] = 'x', "use-after-poison");
+}
+#endif
 
 TEST_F(TextLineTest, FileIdsWrapBelow32767) {
   for (int i = 0; i < 32766; ++i) next_file_id();
