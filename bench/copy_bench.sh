@@ -93,10 +93,16 @@ def cp_copy(src, dst):
     subprocess.run(["sh", "-c", 'cp -p -- "$0"/* "$1"/', src, dst], check=True)
     return time.perf_counter() - start
 
-def fresh(path):
-    shutil.rmtree(path, ignore_errors=True)
+# Nothing is removed before the end: right after thousands of files are
+# removed, ext4 passes over their freed inodes one by one on every create
+# for some seconds, so whichever copy came next would pay for the removal.
+runs = [0]
+def fresh():
+    runs[0] += 1
+    path = os.path.join(base, "dst%d" % runs[0])
     os.makedirs(os.path.join(path, "OUT"))
     subprocess.run(["sync"])
+    return path
 
 try:
     # One large file.
@@ -106,12 +112,10 @@ try:
         for _ in range(large_mib):
             f.write(block)
     expect = [("big.bin", large_mib << 20)]
-    dst = os.path.join(base, "dst")
-    fresh(dst); t_cp = cp_copy(src, os.path.join(dst, "OUT"))
-    fresh(dst); t_z = zapt_copy(src, dst, expect)
+    t_cp = cp_copy(src, os.path.join(fresh(), "OUT"))
+    t_z = zapt_copy(src, fresh(), expect)
     print("large file (%d MiB): zapt %.3f s  cp %.3f s  ratio %.2f (target <= 1.5)" %
           (large_mib, t_z, t_cp, t_z / t_cp))
-    shutil.rmtree(src)
 
     # Small files, 1,000 to a directory.
     t_cp = t_z = 0.0
@@ -126,9 +130,8 @@ try:
                 f.write(b"x" * (100 + i % 900))
             names.append((name, 100 + i % 900))
         made += len(names)
-        fresh(dst); t_cp += cp_copy(src, os.path.join(dst, "OUT"))
-        fresh(dst); t_z += zapt_copy(src, dst, names)
-        shutil.rmtree(src)
+        t_cp += cp_copy(src, os.path.join(fresh(), "OUT"))
+        t_z += zapt_copy(src, fresh(), names)
         d += 1
     print("small files (%d): zapt %.3f s  cp %.3f s  ratio %.2f (target <= 2.0)" %
           (small, t_z, t_cp, t_z / t_cp))

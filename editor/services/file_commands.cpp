@@ -122,7 +122,7 @@ void set_main_area_flag(int offset, bool on) { MainInstallation.data[offset] = o
 bool ask_save_if_modified() {
   EditWindow* w = CurrentWindow;
   if (w == nullptr || !w->modified || file_shown_elsewhere(w)) return true;
-  const bool yes = ask_yes_no(" " + base_name(w->fileName) + message_text(kMsgNotSaved));
+  const bool yes = ask_yes_no(std::string(1, ' ').append(base_name(w->fileName)).append(message_text(kMsgNotSaved)));
   if (AbortFlag) return false;
   if (yes) return save_current(false);
   w->modified = false;  // discarded: the close that follows does not ask again

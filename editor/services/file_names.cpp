@@ -80,7 +80,7 @@ bool has_extension(std::string_view name) {
 
 std::string add_default_extension(std::string_view name, std::string_view extension) {
   std::string s(name);
-  if (!has_extension(s)) s += "." + std::string(extension);
+  if (!has_extension(s)) s.append(1, '.').append(extension);
   return s;
 }
 

@@ -74,7 +74,7 @@ KeyText key_text(std::string_view keys, size_t pos) {
     if (pos + 1 >= keys.size()) {
       out.text = "<Null>";
     } else {
-      out.text = "<" + std::string(key_name(static_cast<uint8_t>(keys[pos + 1]))) + ">";
+      out.text.assign(1, '<').append(key_name(static_cast<uint8_t>(keys[pos + 1]))).append(1, '>');
       out.next = pos + 2;
     }
   } else if (c == 13) {

@@ -92,9 +92,8 @@ int macro_choose(int hint) {
   list.items.clear();
   for (int slot = 0; slot < kMacroSlots; ++slot) {
     const std::string& name = Macros[slot].name;
-    list.items.push_back(std::to_string(slot) + " " +
-                         (name.empty() ? message_text(kMsgNoName).substr(1)
-                                       : name.substr(0, kMacroMaxName)));
+    list.items.push_back(std::to_string(slot).append(1, ' ').append(
+        name.empty() ? message_text(kMsgNoName).substr(1) : name.substr(0, kMacroMaxName)));
   }
   return pick_list(list);
 }

@@ -200,6 +200,19 @@ Result Read(Handle handle, void* buffer, uint32_t count, uint32_t& got);
 // Returns kDiskFull with `written` < count when the disk filled up. A count
 // of 0 truncates or extends the file at the current position, as DOS does.
 Result Write(Handle handle, const void* buffer, uint32_t count, uint32_t& written);
+// What one CopyData call did.
+struct CopyCount {
+  uint32_t got = 0;         // bytes taken from the source: fewer than asked only at its end
+  uint32_t written = 0;     // bytes that reached the destination
+  bool readFailed = false;  // the result is the source's read error
+};
+// Moves up to `count` bytes from the position of `from` to the position of
+// `to`, both advancing: inside the kernel where the host allows it, else
+// through a large buffer. The destination side behaves exactly as Write (a
+// full disk gives kDiskFull with written < got; critical errors go to the
+// handler for the destination's drive), the source side as Read, whose
+// errors set `readFailed`.
+Result CopyData(Handle from, Handle to, uint32_t count, CopyCount& done);
 Result Seek(Handle handle, int64_t offset, SeekFrom from, uint32_t& position);
 Result Close(Handle handle);
 Result FileSize(Handle handle, uint32_t& size);

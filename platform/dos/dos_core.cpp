@@ -33,7 +33,7 @@ State& state() {
   static State s = [] {
     State init;
     init.drives[2].mapped = true;
-    init.drives[2].root = "/";
+    init.drives[2].root = std::string(1, '/');
     return init;
   }();
   return s;
@@ -493,7 +493,7 @@ Result ToDosPath(std::string_view hostIn, std::string& path) {
       if (comps.empty()) return err::kPathNotFound;
       comps.pop_back();
       dir = dir.substr(0, dir.rfind('/'));
-      if (dir.empty()) dir = "/";
+      if (dir.empty()) dir = std::string(1, '/');
       continue;
     }
     std::shared_ptr<const DirTable> table;

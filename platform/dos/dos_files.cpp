@@ -4,15 +4,18 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_internal.h"
@@ -38,6 +41,7 @@ struct OpenFile {
   int drive = 0;
   bool written = false;
   bool stampPending = false;  // re-apply the stamp at close after later writes
+  bool writtenSinceStamp = false;
   struct timespec stamp {};
   std::string replaces;    // a replacement: the host file it takes the place of
   std::string nameParent;  // and the host directory of the name it was asked for
@@ -105,7 +109,7 @@ bool OnPath(const char* program) {
     size_t end = p.find(':', start);
     if (end == std::string::npos) end = p.size();
     std::string dir = p.substr(start, end - start);
-    if (dir.empty()) dir = ".";
+    if (dir.empty()) dir.push_back('.');
     if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
     start = end + 1;
   }
@@ -114,7 +118,7 @@ bool OnPath(const char* program) {
 
 std::string DefaultTarget(const std::string& name) {
   if (name == "LPT1") return OnPath("lpr") ? "|lpr" : "";
-  if (name.rfind("COM", 0) == 0) return "/dev/ttyS" + std::to_string(name[3] - '1');
+  if (name.rfind("COM", 0) == 0) return std::string("/dev/ttyS").append(std::to_string(name[3] - '1'));
   return "";
 }
 
@@ -146,7 +150,7 @@ ssize_t WriteNoSigpipe(int fd, const void* data, size_t size) {
 Result FinishFile(OpenFile& f) {
   Result r = err::kOk;
   if (f.kind == Kind::File && f.fd >= 0) {
-    if (f.stampPending) {
+    if (f.stampPending && f.writtenSinceStamp) {
       struct timespec times[2] = {{0, UTIME_OMIT}, f.stamp};
       futimens(f.fd, times);
     }
@@ -348,7 +352,7 @@ Result Create(std::string_view path, uint8_t attributes, Handle& handle) {
     if (existed && (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) return err::kAccessDenied;
     int fd = open(res.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return FromErrno(errno, true);
-    InvalidateDir(res.parentHost);
+    if (!res.exists) NoteNameChange(res.parentHost, res.lastHost, true);
     uint8_t wanted = uint8_t((attributes & (attr::kReadOnly | attr::kHidden | attr::kSystem)) |
                              attr::kArchive);
     if (existed || wanted != attr::kArchive) {
@@ -399,6 +403,7 @@ Result Write(Handle handle, const void* buffer, uint32_t count, uint32_t& writte
       off_t pos = lseek(f->fd, 0, SEEK_CUR);
       if (pos < 0 || ftruncate(f->fd, pos) != 0) return FromErrno(errno, true);
       f->written = true;
+      f->writtenSinceStamp = true;
       return err::kOk;
     }
     const char* p = static_cast<const char*>(buffer);
@@ -415,9 +420,77 @@ Result Write(Handle handle, const void* buffer, uint32_t count, uint32_t& writte
       if (n == 0) break;
       written += uint32_t(n);
       f->written = true;
+      f->writtenSinceStamp = true;
     }
     return written < count ? err::kDiskFull : err::kOk;
   });
+}
+
+namespace {
+
+// The portable way, and the one whose errors tell reading from writing.
+Result CopyThroughBuffer(Handle from, Handle to, uint32_t count, CopyCount& done) {
+  static std::vector<char> buffer(size_t(4) << 20);
+  while (done.got < count) {
+    const uint32_t want = std::min<uint32_t>(count - done.got, uint32_t(buffer.size()));
+    uint32_t got = 0, written = 0;
+    Result r = Read(from, buffer.data(), want, got);
+    if (r != err::kOk) {
+      done.readFailed = true;
+      return r;
+    }
+    if (got == 0) break;
+    r = Write(to, buffer.data(), got, written);
+    done.got += got;
+    done.written += written;
+    if (r != err::kOk) return r;
+    if (got < want) break;
+  }
+  return err::kOk;
+}
+
+}  // namespace
+
+Result CopyData(Handle from, Handle to, uint32_t count, CopyCount& done) {
+  done = CopyCount();
+  OpenFile* a = FileOf(from);
+  OpenFile* b = FileOf(to);
+  if (!a || !b) return err::kInvalidHandle;
+  if (a->mode == OpenMode::Write) {
+    done.readFailed = true;
+    return err::kAccessDenied;
+  }
+  if (b->mode == OpenMode::Read) return err::kAccessDenied;
+  if (a->kind == Kind::File && b->kind == Kind::File) {
+    IgnoreFileSizeSignal();
+    bool rangeCopy = true;
+    while (done.got < count) {
+      const size_t want = count - done.got;
+      ssize_t n = rangeCopy ? copy_file_range(a->fd, nullptr, b->fd, nullptr, want, 0)
+                            : sendfile(b->fd, a->fd, nullptr, want);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && rangeCopy &&
+          (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+        rangeCopy = false;
+        continue;
+      }
+      // The end of the source (some file systems answer 0 early), a file
+      // system without either call, a full disk or a fault: the buffer
+      // finds out which, with the errors Read and Write give.
+      if (n <= 0) break;
+      done.got += uint32_t(n);
+      done.written += uint32_t(n);
+      b->written = true;
+      b->writtenSinceStamp = true;
+    }
+  }
+  if (done.got == count) return err::kOk;
+  CopyCount rest;
+  const Result r = CopyThroughBuffer(from, to, count - done.got, rest);
+  done.got += rest.got;
+  done.written += rest.written;
+  done.readFailed = rest.readFailed;
+  return r;
 }
 
 Result Seek(Handle handle, int64_t offset, SeekFrom from, uint32_t& position) {
@@ -470,6 +543,7 @@ Result SetStamp(OpenFile* f, const struct timespec& stamp) {
   struct timespec times[2] = {{0, UTIME_OMIT}, stamp};
   if (futimens(f->fd, times) != 0) return FromErrno(errno, true) & 0xFF;
   f->stampPending = true;
+  f->writtenSinceStamp = false;
   f->stamp = stamp;
   f->written = false;  // writes after this point set `written` again
   return err::kOk;
@@ -511,10 +585,11 @@ Result CopyFileMode(Handle from, Handle to) {
 }
 
 bool SameFile(std::string_view a, std::string_view b) {
+  // The second path first: a copy's destination usually does not exist yet.
   std::string hostA, hostB;
-  if (ToHostPath(a, hostA) != err::kOk || ToHostPath(b, hostB) != err::kOk) return false;
   struct stat sa, sb;
-  if (stat(hostA.c_str(), &sa) != 0 || stat(hostB.c_str(), &sb) != 0) return false;
+  if (ToHostPath(b, hostB) != err::kOk || stat(hostB.c_str(), &sb) != 0) return false;
+  if (ToHostPath(a, hostA) != err::kOk || stat(hostA.c_str(), &sa) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
@@ -543,7 +618,7 @@ Result Delete(std::string_view path) {
     }
     if (unlink(res.host.c_str()) != 0) return FromErrno(errno, true);
     ForgetAttributes(st);
-    InvalidateDir(res.parentHost);
+    NoteNameChange(res.parentHost, res.lastHost, false);
     return err::kOk;
   });
 }
@@ -572,8 +647,10 @@ Result Rename(std::string_view from, std::string_view to) {
         return FromErrno(e, true);
       }
     }
-    InvalidateDir(src.parentHost);
-    InvalidateDir(dst.parentHost);
+    if (dst.host != src.host) {
+      NoteNameChange(src.parentHost, src.lastHost, false);
+      NoteNameChange(dst.parentHost, dst.lastHost, true);
+    }
     InvalidateDir(src.host);
     return err::kOk;
   });
@@ -590,7 +667,7 @@ Result MakeDirectory(std::string_view path) {
       Result e = FromErrno(errno, true);
       return e == err::kFileExists ? err::kAccessDenied : e;
     }
-    InvalidateDir(res.parentHost);
+    NoteNameChange(res.parentHost, res.lastHost, true);
     return err::kOk;
   });
 }
@@ -633,7 +710,7 @@ Result RemoveDirectory(std::string_view path) {
       }
       ForgetAttributes(st);
     }
-    InvalidateDir(res.parentHost);
+    NoteNameChange(res.parentHost, res.lastHost, false);
     InvalidateDir(res.host);
     return err::kOk;
   });
@@ -825,7 +902,8 @@ Result CreateRescueFile(std::string_view path, Handle& handle, std::string& host
     host = res.host;
   }
   for (int n = 1; n < 100; ++n) {
-    hostName = host + ".zaw-rescue" + (n == 1 ? "" : "-" + std::to_string(n));
+    hostName = host + ".zaw-rescue";
+    if (n > 1) hostName.append("-").append(std::to_string(n));
     const int fd = open(hostName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return FromErrno(errno, true) & 0xFF;

@@ -75,15 +75,29 @@ std::string FcbPattern(std::string_view pattern);
 bool MatchesFcb(std::string_view fcbPattern, std::string_view name);
 
 // Alias tables.
+constexpr uint32_t kOwnAlias = 0xFFFFFFFFu;
 struct DirTable {
   std::vector<AliasEntry> entries;  // byte order of host names
+  // Per entry: kOwnAlias for a name that is its own alias, else the salt
+  // its generated alias took.
+  std::vector<uint32_t> salts;
   std::unordered_map<std::string, size_t> byAlias;
   // Upper-cased host names that are valid DOS names but not their own alias
   // ("x$y.txt"), so a file a program created can be found by its name.
   std::unordered_map<std::string, size_t> byUpper;
 };
+// The table of a whole listing (any order, no "." or "..").
+DirTable BuildTable(std::vector<std::string> hostNames);
+// The table with one name added or removed, exactly as BuildTable would
+// give it for the changed listing. False when the name was already there
+// (insert) or was not there (remove); the table is then unchanged.
+bool TableInsert(DirTable& table, const std::string& host);
+bool TableRemove(DirTable& table, const std::string& host);
 // The table of a host directory, from the cache when still valid.
 Result TableOf(const std::string& hostDir, std::shared_ptr<const DirTable>& table);
+// This program added or removed `host` in `hostDir`: a cached listing of
+// the directory is brought up to date instead of being read again.
+void NoteNameChange(const std::string& hostDir, const std::string& host, bool added);
 // Host name for a DOS name in a directory table, or empty.
 std::string LookupAlias(const DirTable& table, std::string_view dosName);
 void InvalidateDir(const std::string& hostDir);

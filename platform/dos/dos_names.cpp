@@ -103,6 +103,9 @@ std::string MakeAlias(const std::string& prefix, const std::string& ext, uint32_
   return out;
 }
 
+std::string GeneratedAlias(const std::string& host, const std::string& prefix,
+                           const std::string& ext, uint32_t salt);
+
 }  // namespace
 
 uint32_t AliasHash(std::string_view bytes, uint32_t salt) {
@@ -222,36 +225,19 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
   return detail::MatchesFcb(detail::FcbPattern(detail::UpperAscii(pattern)), name);
 }
 
+namespace {
+
+std::string GeneratedAlias(const std::string& host, const std::string& prefix,
+                           const std::string& ext, uint32_t salt) {
+  const int level = salt < 512 ? 0 : 1;
+  const uint32_t h = AliasHash(host, salt);
+  return MakeAlias(prefix, ext, level == 0 ? h % 46656u : h % 60466176u, level);
+}
+
+}  // namespace
+
 std::vector<AliasEntry> ComputeAliases(std::vector<std::string> hostNames) {
-  std::sort(hostNames.begin(), hostNames.end());
-  hostNames.erase(std::unique(hostNames.begin(), hostNames.end()), hostNames.end());
-  std::vector<AliasEntry> out(hostNames.size());
-  std::unordered_set<std::string> taken;
-  taken.reserve(hostNames.size() * 2);
-  std::vector<bool> own(hostNames.size(), false);
-  for (size_t i = 0; i < hostNames.size(); ++i) {
-    out[i].host = std::move(hostNames[i]);
-    if (out[i].host.size() > 12) continue;  // cannot be an 8.3 name
-    std::string upper = detail::UpperAscii(out[i].host);
-    if (OwnAliasCandidate(out[i].host, upper) && taken.insert(upper).second) {
-      out[i].alias = upper;
-      own[i] = true;
-    }
-  }
-  std::string prefix, ext;
-  for (size_t i = 0; i < hostNames.size(); ++i) {
-    if (own[i]) continue;
-    SplitForAlias(out[i].host, prefix, ext);
-    std::string alias;
-    for (uint32_t salt = 0;; ++salt) {
-      int level = salt < 512 ? 0 : 1;
-      uint32_t h = AliasHash(out[i].host, salt);
-      alias = MakeAlias(prefix, ext, level == 0 ? h % 46656u : h % 60466176u, level);
-      if (taken.insert(alias).second) break;
-    }
-    out[i].alias = alias;
-  }
-  return out;
+  return detail::BuildTable(std::move(hostNames)).entries;
 }
 
 namespace detail {
@@ -272,12 +258,171 @@ std::string LowerAscii(std::string_view s) {
 
 namespace {
 
+bool UpperListed(const std::string& host, const std::string& upper, const std::string& alias) {
+  return host.size() <= 12 && upper != alias && IsValidDosName(upper) && !IsDeviceName(upper);
+}
+
+// Moves every stored index at or after `from` by `delta` (a name was
+// inserted or removed there).
+void ShiftIndices(DirTable& t, size_t from, long delta) {
+  for (auto& [alias, index] : t.byAlias)
+    if (index >= from) index = size_t(long(index) + delta);
+  for (auto& [upper, index] : t.byUpper)
+    if (index >= from) index = size_t(long(index) + delta);
+}
+
+// The table of the listing with `host` added or removed, computed whole:
+// for the changes that move other names' aliases.
+void Rebuild(DirTable& t, const std::string& host, bool added) {
+  std::vector<std::string> names;
+  names.reserve(t.entries.size() + 1);
+  for (AliasEntry& e : t.entries)
+    if (added || e.host != host) names.push_back(std::move(e.host));
+  if (added) names.push_back(host);
+  t = BuildTable(std::move(names));
+}
+
+}  // namespace
+
+DirTable BuildTable(std::vector<std::string> hostNames) {
+  std::sort(hostNames.begin(), hostNames.end());
+  hostNames.erase(std::unique(hostNames.begin(), hostNames.end()), hostNames.end());
+  DirTable t;
+  const size_t n = hostNames.size();
+  t.entries.resize(n);
+  t.salts.assign(n, kOwnAlias);
+  t.byAlias.reserve(n * 2);
+  std::vector<bool> own(n, false);
+  // Names that are their own alias come first, the earliest of equal
+  // upper-case forms winning; then every other name in byte order takes
+  // the first salted hash nobody holds.
+  for (size_t i = 0; i < n; ++i) {
+    t.entries[i].host = std::move(hostNames[i]);
+    const std::string& host = t.entries[i].host;
+    if (host.size() > 12) continue;  // cannot be an 8.3 name
+    std::string upper = UpperAscii(host);
+    if (OwnAliasCandidate(host, upper) && t.byAlias.emplace(upper, i).second) {
+      t.entries[i].alias = std::move(upper);
+      own[i] = true;
+    }
+  }
+  std::string prefix, ext;
+  for (size_t i = 0; i < n; ++i) {
+    if (own[i]) continue;
+    const std::string& host = t.entries[i].host;
+    SplitForAlias(host, prefix, ext);
+    for (uint32_t salt = 0;; ++salt) {
+      std::string alias = GeneratedAlias(host, prefix, ext, salt);
+      if (t.byAlias.emplace(alias, i).second) {
+        t.entries[i].alias = std::move(alias);
+        t.salts[i] = salt;
+        break;
+      }
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const AliasEntry& e = t.entries[i];
+    if (e.host.size() > 12) continue;
+    std::string upper = UpperAscii(e.host);
+    if (UpperListed(e.host, upper, e.alias)) t.byUpper.emplace(std::move(upper), i);
+  }
+  return t;
+}
+
+bool TableInsert(DirTable& t, const std::string& host) {
+  auto pos = std::lower_bound(t.entries.begin(), t.entries.end(), host,
+                              [](const AliasEntry& e, const std::string& h) { return e.host < h; });
+  if (pos != t.entries.end() && pos->host == host) return false;
+  const size_t p = size_t(pos - t.entries.begin());
+  const std::string upper = UpperAscii(host);
+  std::string alias;
+  uint32_t salt = kOwnAlias;
+  bool own = host.size() <= 12 && OwnAliasCandidate(host, upper);
+  if (own) {
+    auto holder = t.byAlias.find(upper);
+    if (holder != t.byAlias.end()) {
+      // An earlier name of the same upper-case form keeps it; anyone else
+      // holding it would have to move.
+      if (t.salts[holder->second] != kOwnAlias || holder->second >= p) {
+        Rebuild(t, host, true);
+        return true;
+      }
+      own = false;
+    } else {
+      alias = upper;
+    }
+  }
+  if (!own) {
+    std::string prefix, ext;
+    SplitForAlias(host, prefix, ext);
+    for (salt = 0;; ++salt) {
+      alias = GeneratedAlias(host, prefix, ext, salt);
+      auto holder = t.byAlias.find(alias);
+      if (holder == t.byAlias.end()) break;
+      if (t.salts[holder->second] == kOwnAlias || holder->second < p) continue;
+      // The new name comes first and takes a later name's alias.
+      Rebuild(t, host, true);
+      return true;
+    }
+  }
+  ShiftIndices(t, p, 1);
+  t.entries.insert(pos, AliasEntry{host, alias});
+  t.salts.insert(t.salts.begin() + long(p), salt);
+  t.byAlias.emplace(alias, p);
+  if (UpperListed(host, upper, alias)) {
+    auto first = t.byUpper.find(upper);
+    if (first == t.byUpper.end() || first->second > p) t.byUpper[upper] = p;
+  }
+  return true;
+}
+
+bool TableRemove(DirTable& t, const std::string& host) {
+  auto pos = std::lower_bound(t.entries.begin(), t.entries.end(), host,
+                              [](const AliasEntry& e, const std::string& h) { return e.host < h; });
+  if (pos == t.entries.end() || pos->host != host) return false;
+  const size_t p = size_t(pos - t.entries.begin());
+  const std::string upper = UpperAscii(host);
+  const std::string alias = pos->alias;
+  // The freed alias moves another name when one of the same upper-case
+  // form was waiting for it, or when a later name skipped it.
+  bool moves = t.byUpper.count(upper) != 0;
+  uint64_t work = 0;
+  std::string prefix, ext;
+  for (size_t i = 0; i < t.salts.size() && !moves; ++i) {
+    if (t.salts[i] == kOwnAlias || t.salts[i] == 0 || i == p) continue;
+    work += t.salts[i];
+    if (work > 4096) {
+      moves = true;
+      break;
+    }
+    SplitForAlias(t.entries[i].host, prefix, ext);
+    for (uint32_t s = 0; s < t.salts[i] && !moves; ++s)
+      moves = GeneratedAlias(t.entries[i].host, prefix, ext, s) == alias;
+  }
+  if (moves) {
+    Rebuild(t, host, false);
+    return true;
+  }
+  t.byAlias.erase(alias);
+  t.entries.erase(pos);
+  t.salts.erase(t.salts.begin() + long(p));
+  ShiftIndices(t, p + 1, -1);
+  return true;
+}
+
+namespace {
+
 struct CacheEntry {
   dev_t dev = 0;
   ino_t ino = 0;
   struct timespec mtime {};
+  // A listing read when the directory's stamp was already old: any later
+  // change gives the directory a new stamp.
   bool trusted = false;
-  std::shared_ptr<const DirTable> table;
+  // A listing this program brought up to date after its own changes; see
+  // NoteNameChange.
+  bool kept = false;
+  std::shared_ptr<DirTable> table;
 };
 
 std::map<std::string, CacheEntry>& Cache() {
@@ -295,6 +440,11 @@ bool OldEnough(const struct timespec& mtime) {
   return ageNs > window;
 }
 
+bool SameStamp(const CacheEntry& e, const struct stat& st) {
+  return e.dev == st.st_dev && e.ino == st.st_ino && e.mtime.tv_sec == st.st_mtim.tv_sec &&
+         e.mtime.tv_nsec == st.st_mtim.tv_nsec;
+}
+
 }  // namespace
 
 Result TableOf(const std::string& hostDir, std::shared_ptr<const DirTable>& table) {
@@ -306,9 +456,11 @@ Result TableOf(const std::string& hostDir, std::shared_ptr<const DirTable>& tabl
   if (!S_ISDIR(st.st_mode)) return err::kPathNotFound;
   auto& cache = Cache();
   auto it = cache.find(hostDir);
-  if (it != cache.end() && it->second.trusted && it->second.dev == st.st_dev &&
-      it->second.ino == st.st_ino && it->second.mtime.tv_sec == st.st_mtim.tv_sec &&
-      it->second.mtime.tv_nsec == st.st_mtim.tv_nsec) {
+  // A kept listing serves while the stamp of this program's last change is
+  // young; once it is old the directory is read once more, which also picks
+  // up anything another program did within the same tick of the clock.
+  if (it != cache.end() && SameStamp(it->second, st) &&
+      (it->second.trusted || (it->second.kept && !OldEnough(st.st_mtim)))) {
     table = it->second.table;
     return err::kOk;
   }
@@ -324,26 +476,41 @@ Result TableOf(const std::string& hostDir, std::shared_ptr<const DirTable>& tabl
     names.emplace_back(d->d_name);
   }
   closedir(dir);
-  auto fresh = std::make_shared<DirTable>();
-  fresh->entries = ComputeAliases(std::move(names));
-  fresh->byAlias.reserve(fresh->entries.size() * 2);
-  for (size_t i = 0; i < fresh->entries.size(); ++i) fresh->byAlias.emplace(fresh->entries[i].alias, i);
-  for (size_t i = 0; i < fresh->entries.size(); ++i) {
-    const std::string& host = fresh->entries[i].host;
-    if (host.size() > 12) continue;
-    std::string upper = UpperAscii(host);
-    if (upper != fresh->entries[i].alias && IsValidDosName(upper) && !IsDeviceName(upper))
-      fresh->byUpper.emplace(upper, i);
-  }
+  auto fresh = std::make_shared<DirTable>(BuildTable(std::move(names)));
   if (cache.size() > 256) cache.clear();
   CacheEntry& e = cache[hostDir];
   e.dev = st.st_dev;
   e.ino = st.st_ino;
   e.mtime = st.st_mtim;
   e.trusted = OldEnough(st.st_mtim);
+  e.kept = false;
   e.table = fresh;
   table = std::move(fresh);
   return err::kOk;
+}
+
+void NoteNameChange(const std::string& hostDir, const std::string& host, bool added) {
+  auto& cache = Cache();
+  auto it = cache.find(hostDir);
+  if (it == cache.end()) return;
+  // The listing was checked against the directory just before the change
+  // (every call resolves its path first), so the listing with this one
+  // name added or removed is the directory now.
+  struct stat st;
+  CacheEntry& e = it->second;
+  if (stat(hostDir.c_str(), &st) != 0 || e.dev != st.st_dev || e.ino != st.st_ino) {
+    cache.erase(it);
+    return;
+  }
+  // A search may still be walking the old listing.
+  if (e.table.use_count() > 1) e.table = std::make_shared<DirTable>(*e.table);
+  if (!(added ? TableInsert(*e.table, host) : TableRemove(*e.table, host))) {
+    cache.erase(it);
+    return;
+  }
+  e.mtime = st.st_mtim;
+  e.trusted = false;
+  e.kept = true;
 }
 
 std::string LookupAlias(const DirTable& table, std::string_view dosName) {

@@ -59,6 +59,9 @@ class TestConsole : public Console {
 
   void setClock(const DateTime& when);
   void advance(uint64_t ms) { ticks_ += ms; }
+  // Every reading of the clock takes `ms` of virtual time, so that work
+  // that never waits (a long file copy) can take seconds.
+  void advanceOnEachReading(uint64_t ms) { ticksPerReading_ = ms; }
   int presents() const { return presents_; }
   int beeps() const { return beeps_; }
   int suspends() const { return suspends_; }
@@ -68,7 +71,7 @@ class TestConsole : public Console {
   void poll(InputSink& sink) override;
   void wait(InputSink& sink, int ms, bool wantInput) override;
   DateTime now() override;
-  uint64_t ticksMs() override { return ticks_; }
+  uint64_t ticksMs() override { return ticks_ += ticksPerReading_; }
   bool setNow(const DateTime& when) override {
     setClock(when);
     return true;
@@ -84,6 +87,7 @@ class TestConsole : public Console {
   KeyEvent fallback_{27, 1};
   int fallbacksUsed_ = 0;
   uint64_t ticks_ = 0;
+  uint64_t ticksPerReading_ = 0;
   int64_t epochSeconds_ = 0;  // the clock's value at ticks_ == 0
   int presents_ = 0;
   int beeps_ = 0;

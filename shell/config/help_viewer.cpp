@@ -212,7 +212,8 @@ void DrawIndex(HelpHost& host, const HelpIndexState& state) {
   for (int line = 1; line <= HelpIndexState::kVisible; ++line) {
     const int i = state.top + line - 1;
     if (i >= HelpIndexState::kCount) break;
-    const std::string text = " " + std::string(kHelpIndex[static_cast<size_t>(i)].name) + " ";
+    std::string text(1, ' ');
+    text.append(kHelpIndex[static_cast<size_t>(i)].name).push_back(' ');
     WriteAt(kIndexLeft + 1, kIndexTop + 1, width, height, 2, line, text,
             i == state.current ? highlight : normal);
   }

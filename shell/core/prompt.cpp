@@ -120,7 +120,7 @@ void OpenBox(int x1, int y1, int x2, int y2, uint8_t colour, std::string_view ti
       if (r == y2 && c == x2) ch = '\xD9';
       v.put(r, c, platform::Cell{ch, colour});
     }
-  if (!title.empty()) WriteCells(" " + std::string(title) + " ", y1, x1 + 2, colour);
+  if (!title.empty()) WriteCells(std::string(1, ' ').append(title).append(1, ' '), y1, x1 + 2, colour);
   t.window(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
   t.setAttr(colour);
   t.gotoXY(1, 1);

@@ -120,7 +120,7 @@ void DrawFileFrame() {
       const int c = i * 15 + 1;
       WriteCells("\xD1\xCD\xCD Filename \xCD\xCD\xF0", 2, c, a);
       for (int r = 3; r <= l.R - 5; ++r) WriteCells("\xB3", r, c, a);
-      WriteCells("\xCF" + std::string(14, kDoubleH), bottomRow, c, a);
+      WriteCells(std::string(1, '\xCF').append(14, kDoubleH), bottomRow, c, a);
     }
   } else {
     WriteCells(
@@ -129,9 +129,10 @@ void DrawFileFrame() {
         2, 1, a);
     for (int r = 3; r <= l.R - 5; ++r)
       for (int c : {1, 16, 26, 39}) WriteCells("\xB3", r, c, a);
-    WriteCells("\xCF" + std::string(14, kDoubleH) + "\xCF" + std::string(9, kDoubleH) + "\xCF" +
-                   std::string(12, kDoubleH) + "\xCF" + std::string(10, kDoubleH),
-               bottomRow, 1, a);
+    std::string bottom(1, '\xCF');
+    bottom.append(14, kDoubleH).append(1, '\xCF').append(9, kDoubleH).append(1, '\xCF');
+    bottom.append(12, kDoubleH).append(1, '\xCF').append(10, kDoubleH);
+    WriteCells(bottom, bottomRow, 1, a);
   }
   for (int r = 3; r <= l.R - 5; ++r) WriteCells("\xB3", r, l.winRight, a);
   WriteCells(l.statusShown ? "\x1A" : "\x1B", bottomRow, l.winRight, a);
@@ -179,8 +180,8 @@ void DrawStatusWindows() {
     Put(top, l.W - 27, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xBF", Colour::CapsLockIndicator);
     Put(top + 1, l.W - 27, "\xB3 CAPS \xB3", Colour::CapsLockIndicator);
     Put(top + 2, l.W - 27, "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xD9", Colour::CapsLockIndicator);
-    const std::string wideTop = "\xDA" + std::string(8, kSingleH) + "\xBF";
-    const std::string wideBottom = "\xC0" + std::string(8, kSingleH) + "\xD9";
+    const std::string wideTop = std::string(1, '\xDA').append(8, kSingleH).append(1, '\xBF');
+    const std::string wideBottom = std::string(1, '\xC0').append(8, kSingleH).append(1, '\xD9');
     Put(top, l.W - 19, wideTop, Colour::NumberLockIndicator);
     Put(top + 1, l.W - 19, "\xB3 NUMBER \xB3", Colour::NumberLockIndicator);
     Put(top + 2, l.W - 19, wideBottom, Colour::NumberLockIndicator);

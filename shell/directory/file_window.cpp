@@ -177,10 +177,12 @@ void DrawEntry(int i) {
     return;
   }
   Put(row, col, NameField(e, true), colour);
-  Put(row, col + 15, e.isDirectory() ? std::string("Directory") : " " + SizeText(e.size) + " ",
-      colour);
-  Put(row, col + 25, " " + std::string(e.dateText()) + " ", colour);
-  Put(row, col + 38, " " + std::string(e.timeText()) + " ", colour);
+  const auto padded = [](std::string_view text) {
+    return std::string(1, ' ').append(text).append(1, ' ');
+  };
+  Put(row, col + 15, e.isDirectory() ? std::string("Directory") : padded(SizeText(e.size)), colour);
+  Put(row, col + 25, padded(e.dateText()), colour);
+  Put(row, col + 38, padded(e.timeText()), colour);
 }
 
 void ClearColumns() {

@@ -10,8 +10,8 @@
 
 namespace shell {
 
-// One transfer buffer for every file copy and compare. Its size is a step
-// size only: CompareFiles splits it into two halves.
+// The buffer CompareFiles reads into, one half per file. File copies move
+// their data inside the kernel instead (see CopyFileData).
 constexpr uint32_t kTransferSize = 1u << 20;
 extern uint8_t transferBuffer[kTransferSize];
 

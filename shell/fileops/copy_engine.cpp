@@ -22,6 +22,9 @@ namespace {
 
 // A copy that takes longer than this shows how far it has come.
 constexpr uint64_t kProgressAfterMs = 1000;
+// The data moves inside the kernel in steps this large, so that the
+// percentage follows a large file.
+constexpr uint32_t kCopyStep = 8u << 20;
 
 struct Stamp {
   bool exists = false;
@@ -128,32 +131,33 @@ bool CopyFileData(const std::string& source, const std::string& destination) {
   uint64_t done = 0;
   bool ok = true;
   for (;;) {
-    uint32_t got = 0;
-    if (CheckIo(::dos::Read(in, transferBuffer, kTransferSize, got)) != 0) {
-      if (lastIoResult != ::dos::err::kAborted)
+    ::dos::CopyCount step;
+    const ::dos::Result r = CheckIo(::dos::CopyData(in, out, kCopyStep, step));
+    if (r != 0 && step.readFailed) {
+      if (r != ::dos::err::kAborted)
         ReportError("Error While Reading Source File ... Copy Terminated!");
       ok = false;
       break;
     }
-    uint32_t written = 0;
-    const ::dos::Result w = CheckIo(::dos::Write(out, transferBuffer, got, written));
-    if (w != 0 || written != got) {
-      if (w != ::dos::err::kAborted)
+    if (r != 0 || step.written != step.got) {
+      if (r != ::dos::err::kAborted)
         ReportError("Error While Writing Destination File ... Probably Disk Full!");
       ok = false;
       break;
     }
-    if (got == 0) break;
-    done += got;
+    done += step.got;
     if (platform::Ticks() - started >= kProgressAfterMs) ShowProgress(done, total);
+    if (step.got < kCopyStep) break;  // the end of the source
   }
   if (ok) {
-    // The DOS stamp first, then the host's finer time over it; the
-    // permission bits follow the source as a host copy would.
-    uint16_t date = 0, time = 0;
-    ::dos::GetFileTime(in, date, time);
-    ::dos::SetFileTime(out, date, time);
-    ::dos::CopyFileTime(in, out);
+    // The host's full-precision time, or the DOS stamp where the host
+    // cannot give it; the permission bits follow the source as a host copy
+    // would.
+    if (::dos::CopyFileTime(in, out) != 0) {
+      uint16_t date = 0, time = 0;
+      ::dos::GetFileTime(in, date, time);
+      ::dos::SetFileTime(out, date, time);
+    }
     ::dos::CopyFileMode(in, out);
     ::dos::Close(in);
     if (CheckIo(::dos::Close(out)) == 0) return true;

@@ -277,7 +277,7 @@ std::string XtermKey(std::string_view name) {
     if (k.name != p.base) continue;
     if (k.final == '~') {
       out = "\x1B[" + std::to_string(k.number);
-      if (mod > 1) out += ";" + std::to_string(mod);
+      if (mod > 1) out.append(1, ';').append(std::to_string(mod));
       return out + "~";
     }
     if (mod == 1) return std::string(k.ss3 ? "\x1BO" : "\x1B[") + k.final;
@@ -300,7 +300,7 @@ std::string LinuxKey(std::string_view name) {
       {"F11", "\x1B[23~"},  {"F12", "\x1B[24~"},
   };
   for (const auto& [n, bytes] : kLinux)
-    if (n == p.base) return (p.alt ? "\x1B" : "") + std::string(bytes);
+    if (n == p.base) return std::string(p.alt ? "\x1B" : "").append(bytes);
   throw std::invalid_argument("unknown key name: " + std::string(name));
 }
 

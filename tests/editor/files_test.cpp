@@ -101,7 +101,7 @@ TEST_F(FilesTest, TextFilesRoundTripByteForByte) {
   };
   int n = 0;
   for (const std::string& bytes : cases) {
-    const std::string name = "F" + std::to_string(++n) + ".TXT";
+    const std::string name = std::string(1, 'F').append(std::to_string(++n)).append(".TXT");
     put(name, bytes);
     ASSERT_TRUE(open(name)) << n;
     ASSERT_TRUE(save_file("C:\\" + name, false)) << n;

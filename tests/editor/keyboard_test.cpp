@@ -146,7 +146,7 @@ TEST_F(Typeahead, PlaybackCountIsCutToWhatFits) {
   EXPECT_EQ(key_count(), 200);
   EXPECT_EQ(PendingPlayback, 200);
   key_flush();
-  Macros[1].body = "a";
+  Macros[1].body.assign(1, 'a');
   macro_push(1, 1000);
   EXPECT_EQ(key_count(), 255);
   EXPECT_FALSE(ErrorFlag);

@@ -41,7 +41,7 @@ TEST_F(MacroEditorTest, CommandModeEditsKeyByKey) {
 }
 
 TEST_F(MacroEditorTest, LiteralModeInsertsEveryKey) {
-  Macros[4].body = "z";
+  Macros[4].body.assign(1, 'z');
   open_slot('4');
   m.console.flags(kScrollLock);
   m.console.key(27).key(13).key(8).extended(75);  // all inserted
@@ -125,7 +125,7 @@ TEST_F(MacroEditorTest, PlaybackRefusals) {
   MacroRecording = false;
 
   // The count prompt: not a number, then Esc, then zero play nothing.
-  Macros[0].body = "p";
+  Macros[0].body.assign(1, 'p');
   for (const char* answer : {"x1\r", "\x1b", "0\r"}) {
     m.console.type(answer);
     macro_play(0, 0);

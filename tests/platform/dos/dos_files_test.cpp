@@ -145,6 +145,70 @@ TEST_F(DosTest, DiskFullIsAShortWrite) {
   setrlimit(RLIMIT_FSIZE, &old);
 }
 
+// Moving data between two handles: in steps, to the same file system, to
+// another one and to a device; the end of the source is a short count.
+TEST_F(DosTest, CopyDataMovesEveryByteInSteps) {
+  std::string bytes(3 * 1048576 + 5, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 + i / 4096);
+  put("src.bin", bytes);
+  const std::string other = c + "/other";
+  fs::create_directory(other);
+  const bool mounted =
+      geteuid() == 0 && mount("tmpfs", other.c_str(), "tmpfs", 0, "size=8m") == 0;
+  for (const char* target : {"C:\\COPY.BIN", "C:\\OTHER\\COPY.BIN", "C:\\NUL"}) {
+    SCOPED_TRACE(target);
+    Handle in, out;
+    ASSERT_EQ(Open("C:\\SRC.BIN", OpenMode::Read, in), 0);
+    ASSERT_EQ(Create(target, 0, out), 0);
+    std::vector<uint32_t> steps;
+    CopyCount done;
+    do {
+      ASSERT_EQ(CopyData(in, out, 1048576, done), 0);
+      EXPECT_EQ(done.written, done.got);
+      steps.push_back(done.got);
+    } while (done.got == 1048576);
+    EXPECT_EQ(steps, (std::vector<uint32_t>{1048576, 1048576, 1048576, 5}));
+    EXPECT_EQ(Close(in), 0);
+    EXPECT_EQ(Close(out), 0);
+    if (std::string(target) != "C:\\NUL") {
+      EXPECT_EQ(slurp(std::string(target) == "C:\\COPY.BIN" ? c + "/copy.bin" : other + "/copy.bin"),
+                bytes);
+    }
+  }
+  if (mounted) umount2(other.c_str(), MNT_DETACH);
+}
+
+TEST_F(DosTest, CopyDataOntoAFullDiskIsAShortCount) {
+  put("src.bin", std::string(50000, 'q'));
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = 10000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  Handle in, out;
+  ASSERT_EQ(Open("C:\\SRC.BIN", OpenMode::Read, in), 0);
+  ASSERT_EQ(Create("C:\\FULL.BIN", 0, out), 0);
+  CopyCount done;
+  const Result r = CopyData(in, out, 1048576, done);
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(r, err::kDiskFull);
+  EXPECT_FALSE(done.readFailed);
+  EXPECT_LE(done.written, 10000u);
+  EXPECT_LT(done.written, done.got);
+  uint32_t size = 0;
+  ASSERT_EQ(FileSize(out, size), 0);
+  EXPECT_EQ(size, done.written);
+  Close(in);
+  Close(out);
+  // A handle that cannot be read is the source's failure.
+  ASSERT_EQ(Open("C:\\SRC.BIN", OpenMode::Write, in), 0);
+  ASSERT_EQ(Create("C:\\NEXT.BIN", 0, out), 0);
+  EXPECT_EQ(CopyData(in, out, 100, done), err::kAccessDenied);
+  EXPECT_TRUE(done.readFailed);
+  Close(in);
+  Close(out);
+}
+
 TEST_F(DosTest, DiskFullOnASmallFileSystem) {
   std::string mnt = c + "/small";
   fs::create_directory(mnt);

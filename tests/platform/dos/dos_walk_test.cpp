@@ -16,7 +16,7 @@ using namespace dos;
 std::map<std::string, std::string> Walk(const std::string& from) {
   std::map<std::string, std::string> seen;
   Result r = WalkTree(from, 0x16, [&](const WalkEntry& e) {
-    seen[e.path] = (e.data.attr & attr::kDirectory) ? (e.descends ? "d" : "n") : "f";
+    seen[e.path].assign(1, (e.data.attr & attr::kDirectory) ? (e.descends ? 'd' : 'n') : 'f');
     return WalkStep::Continue;
   });
   if (r != 0) seen["error"] = std::to_string(r);

@@ -44,7 +44,7 @@ TEST_F(DosTest, ReadsBothLineEndStyles) {
       {"\n\n", {"", ""}, LineEnds::Lf},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
-    put("t" + std::to_string(i), cases[i].bytes);
+    put(std::string(1, 't').append(std::to_string(i)), cases[i].bytes);
     ReadBack r = ReadLines("C:\\T" + std::to_string(i));
     EXPECT_EQ(r.lines, cases[i].lines) << i;
     EXPECT_EQ(r.style, cases[i].style) << i;

@@ -65,7 +65,7 @@ class TestHelpHost : public HelpHost {
         v.put(y, x, platform::Cell{ch, attr});
       }
     if (!title.empty()) {
-      const std::string t = " " + std::string(title) + " ";
+      const std::string t = std::string(1, ' ').append(title).append(1, ' ');
       for (size_t i = 0; i < t.size(); ++i)
         v.put(y1, x1 + 2 + static_cast<int>(i), platform::Cell{static_cast<uint8_t>(t[i]), attr});
     }

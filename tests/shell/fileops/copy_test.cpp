@@ -298,6 +298,32 @@ TEST_F(Copying, ShouldEndAfterTheCurrentFileWhenEscapeIsTyped) {
   for (int i = 1; i <= entryCount; ++i) EXPECT_EQ(dirEntries[i]->tagged, i > Index("A") ? 1 : 0);
 }
 
+// The percentage stands at the right end of the line naming the file once
+// the copy has taken a second, and not before.
+TEST_F(Copying, ShouldShowThePercentageOfAFileThatTakesMoreThanASecond) {
+  Work("big.bin", std::string(20u << 20, 'p'));  // three steps of the copy
+  Start();
+  config->overwriteMode = kAlways;
+  for (const auto& [msPerReading, expected] :
+       std::vector<std::pair<uint64_t, std::string>>{{0, "    "}, {400, "100%"}}) {
+    SCOPED_TRACE(msPerReading);
+    shots.clear();
+    Tag({"BIG.BIN"});
+    PickOut();
+    rig.m.console.extended(key::kF1).typeahead().key(' ');
+    rig.m.console.advanceOnEachReading(msPerReading);
+    CopyEngine();
+    rig.m.console.advanceOnEachReading(0);
+    ASSERT_EQ(shots.size(), 1u);
+    std::istringstream lines(shots[0]);
+    std::string line;
+    for (int r = 1; r <= 23; ++r) std::getline(lines, line);  // prompt line 2
+    EXPECT_EQ(line.substr(0, 18), " Copy File BIG.BIN");
+    EXPECT_EQ(line.substr(74, 4), expected);
+    EXPECT_EQ(fs::file_size(d / "out" / "big.bin"), 20u << 20);
+  }
+}
+
 // A small real disk as drive D: the write fails part way.
 TEST_F(Copying, ShouldLeaveNoDestinationAndTheSourceIntactWhenAWriteFails) {
   if (mount("tmpfs", d.c_str(), "tmpfs", 0, "size=64k") != 0)
