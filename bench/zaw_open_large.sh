@@ -15,8 +15,7 @@ BUILD=${1:-build}
 RUNS=${2:-3}
 
 if [ ! -x "$BUILD/zaw" ]; then
-  # GCC 12 warns falsely about overlapping copies at -O3.
-  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-Wno-restrict >/dev/null
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$BUILD" --target zaw
 fi
 missing=()
