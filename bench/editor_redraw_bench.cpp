@@ -25,17 +25,23 @@ namespace {
 
 using namespace editor;
 
+// A fresh editor with its one empty window on the machine's screen.
+EditWindow* start_editor() {
+  heap_init(64 << 20);
+  char_class_init();
+  marks_reset();
+  windows_init();
+  screen_init();
+  EditWindow* w = window_open_startup();
+  OpenWindowCount = 1;
+  return w;
+}
+
 // A 50-line screen with one window over 200 lines of 200 characters.
 struct Scene {
   platform::testing::TestMachine m{50};
   Scene() {
-    heap_init(64 << 20);
-    char_class_init();
-    marks_reset();
-    windows_init();
-    screen_init();
-    EditWindow* w = window_open_startup();
-    OpenWindowCount = 1;
+    EditWindow* w = start_editor();
     TextLine* last = w->topLine;
     for (int i = 0; i < 200; ++i) {
       std::string text;
@@ -86,13 +92,7 @@ BENCHMARK(BM_RedrawOnce)->Iterations(1);
 // line moves), and counts the bytes of the frame that shows it.
 void typed_character(benchmark::State& state, int lineLength, int col) {
   platform::testing::TestMachine m;
-  heap_init(64 << 20);
-  char_class_init();
-  marks_reset();
-  windows_init();
-  screen_init();
-  EditWindow* w = window_open_startup();
-  OpenWindowCount = 1;
+  EditWindow* w = start_editor();
   TextLine* last = w->topLine;
   for (int i = 1; i < 40; ++i) {
     TextLine* line = line_new(lineLength);
