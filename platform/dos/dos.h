@@ -362,4 +362,10 @@ uint16_t PackTime(int hour, int minute, int second);
 void ToDosDateTime(int64_t seconds, uint16_t& date, uint16_t& time);
 int64_t FromDosDateTime(uint16_t date, uint16_t time);
 
+// ---------------------------------------------------------------------------
+// Case, as DOS folds it: ASCII letters only, every other byte kept.
+
+inline uint8_t UpperAsciiChar(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
+std::string UpperAscii(std::string_view s);
+
 }  // namespace dos

@@ -44,7 +44,7 @@ Result Guarded(int drive, uint8_t flags, const std::string& device,
 Result FromErrno(int e, bool writing = false);
 
 std::string JoinHost(const std::string& dir, std::string_view name);
-std::string UpperAscii(std::string_view s);
+using dos::UpperAscii;
 std::string LowerAscii(std::string_view s);
 
 // A DOS path resolved to the host.

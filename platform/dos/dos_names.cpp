@@ -240,14 +240,13 @@ std::vector<AliasEntry> ComputeAliases(std::vector<std::string> hostNames) {
   return detail::BuildTable(std::move(hostNames)).entries;
 }
 
-namespace detail {
-
 std::string UpperAscii(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  for (char& c : out) c = char(UpperAsciiChar(uint8_t(c)));
   return out;
 }
+
+namespace detail {
 
 std::string LowerAscii(std::string_view s) {
   std::string out(s);
