@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace e2e {
 
@@ -130,7 +130,7 @@ Cell Screen::cell(int row, int col) const {
   out.codepoint = c.chars[0] == 0 ? ' ' : c.chars[0];
   out.utf8.clear();
   AppendUtf8(out.utf8, out.codepoint);
-  out.ch = platform::terminal::Cp437FromUnicode(out.codepoint);
+  out.ch = platform::Cp437FromUnicode(out.codepoint);
   out.bold = c.attrs.bold;
   out.blink = c.attrs.blink;
   out.reverse = c.attrs.reverse;
