@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -428,16 +429,24 @@ void Session::signal(int sig) {
 
 int Session::waitExit(int timeoutMs) {
   const uint64_t end = NowMs() + static_cast<uint64_t>(timeoutMs);
+  // Woken by the program's end itself, reading what it writes meanwhile.
+  const int ended = exited_ ? -1 : static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
   while (!exited_) {
-    const pid_t r = waitpid(pid_, &status_, WNOHANG);
-    if (r == pid_) {
+    if (waitpid(pid_, &status_, WNOHANG) == pid_) {
       exited_ = true;
       break;
     }
-    if (NowMs() >= end) return -1;
-    readOnce(20);
+    const uint64_t now = NowMs();
+    if (now >= end) break;
+    const int left = static_cast<int>(end - now);
+    pollfd p[2] = {{master_, POLLIN, 0}, {ended, POLLIN, 0}};
+    if (poll(p, ended >= 0 ? 2 : 1, ended >= 0 ? left : std::min(left, 20)) > 0 &&
+        (p[0].revents & POLLIN) != 0)
+      readOnce(0);
   }
-  pump(50, 20);  // what it wrote last
+  if (ended >= 0) close(ended);
+  if (!exited_) return -1;
+  pump(50, 20);  // what it wrote last, still on its way through the pty
   return status_;
 }
 

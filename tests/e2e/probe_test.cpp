@@ -90,6 +90,7 @@ TEST(Probe, ShouldHandTheTerminalToAChildAndRepaintAfter) {
   ASSERT_TRUE(s.waitFor([&] { return !s.screen().altScreen() && (s.modes().c_lflag & ECHO); }))
       << "the terminal as the user had it, for the child";
   EXPECT_EQ(s.screen().mouseMode(), 0);
+  s.press("Enter");  // the child's line: it ends
   ASSERT_TRUE(s.waitFor([&] { return s.screen().altScreen() && s.screen().contains("ZAPT probe"); }))
       << s.screen().dump();
   EXPECT_TRUE(s.waitFor([&] { return (s.modes().c_lflag & ECHO) == 0; }));
