@@ -387,7 +387,6 @@ Result SetStamp(OpenFile* f, const struct timespec& stamp) {
   f->stampPending = true;
   f->writtenSinceStamp = false;
   f->stamp = stamp;
-  f->written = false;  // writes after this point set `written` again
   return err::kOk;
 }
 }  // namespace
@@ -396,10 +395,7 @@ Result SetFileTime(Handle handle, uint16_t date, uint16_t time) {
   OpenFile* f = FileOf(handle);
   if (!f) return err::kInvalidHandle;
   struct timespec stamp {FromDosDateTime(date, time), 0};
-  bool wasWritten = f->written;
-  Result r = SetStamp(f, stamp);
-  f->written = wasWritten;
-  return r;
+  return SetStamp(f, stamp);
 }
 
 Result CopyFileTime(Handle from, Handle to) {
@@ -409,10 +405,7 @@ Result CopyFileTime(Handle from, Handle to) {
   if (a->kind != Kind::File) return err::kOk;
   struct stat st;
   if (fstat(a->fd, &st) != 0) return FromErrno(errno) & 0xFF;
-  bool wasWritten = b->written;
-  Result r = SetStamp(b, st.st_mtim);
-  b->written = wasWritten;
-  return r;
+  return SetStamp(b, st.st_mtim);
 }
 
 Result CopyFileMode(Handle from, Handle to) {
