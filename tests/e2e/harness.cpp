@@ -464,6 +464,15 @@ std::string BuildPath(std::string_view relative) {
   return out;
 }
 
+Options ZawIn(const std::filesystem::path& dir, std::vector<std::string> files) {
+  Options o{.argv = {BuildPath("zaw")},
+            .rows = 25,
+            .env = {{"ZAPT_DRIVES", "C=" + dir.string()}, {"ZAW_HEAP", "4M"}},
+            .cwd = dir.string()};
+  o.argv.insert(o.argv.end(), files.begin(), files.end());
+  return o;
+}
+
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "zapt-e2e-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");

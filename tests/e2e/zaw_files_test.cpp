@@ -38,12 +38,7 @@ class ZawFiles : public ::testing::Test {
     std::ofstream(dir / "SRC.TXT", std::ios::binary) << "hello\r\nworld\r\n";
   }
   ~ZawFiles() override { fs::remove_all(dir); }
-  Options options(const std::string& file) {
-    return {.argv = {BuildPath("zaw"), file},
-            .rows = 25,
-            .env = {{"ZAPT_DRIVES", "C=" + dir.string()}, {"ZAW_HEAP", "4M"}},
-            .cwd = dir.string()};
-  }
+  Options options(const std::string& file) { return ZawIn(dir, {file}); }
   // Text comes in through Read file (^K^R): it works without the typing
   // commands and leaves the text modified, as typing does.
   void merge_source(Session& s) {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include "tests/e2e/harness.h"
@@ -10,16 +7,10 @@
 namespace e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(ZawStartup, ShouldShowTheNonameWindowAndTheRestingPromptLine) {
-  const fs::path dir = fs::temp_directory_path() / ("zaw_e2e_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const TempDir dir;
   {
-    Session s({.argv = {BuildPath("zaw")},
-               .rows = 25,
-               .env = {{"ZAPT_DRIVES", "C=" + dir.string()}, {"ZAW_HEAP", "4M"}},
-               .cwd = dir.string()});
+    Session s(ZawIn(dir.path));
     ASSERT_TRUE(s.waitForText("<Esc> for menus")) << s.screen().dump();
     ASSERT_TRUE(s.waitForText("NONAME")) << s.screen().dump();
     s.settle(200);
@@ -31,7 +22,6 @@ TEST(ZawStartup, ShouldShowTheNonameWindowAndTheRestingPromptLine) {
     EXPECT_EQ(screen.cell(5, 10).attr(), 0x17) << "Normal Text colour";
     EXPECT_FALSE(s.exited());
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace
