@@ -14,7 +14,8 @@ using e2e::TempDir;
 
 void ExpectMainScreen(e2e::Session& s) {
   ASSERT_TRUE(s.waitForText("Select:")) << s.screen().dump();
-  s.settle();
+  s.waitFor(
+      [&] { return s.screen().text(24, 65, 71) == "eXecute" && s.screen().contains("C:\\"); });
   EXPECT_EQ(s.screen().text(2, 1, 16), "╒══ Filename ══╤");
   EXPECT_EQ(s.screen().text(2, 53, 67), "╒═ File System ");
   EXPECT_EQ(s.screen().text(24, 65, 71), "eXecute");

@@ -45,7 +45,7 @@ TEST(ZawEditing, ShouldTypeMoveAndDeleteLinesWithTheStatusLineFollowing) {
     s.press("Ctrl-F");  // word right: the start of "line"
     s.press("Down");
     EXPECT_TRUE(s.waitFor([&] { return status(s) == "2,8"; })) << s.screen().dump();
-    s.settle(100);
+    s.waitFor([&] { return trimmed(s.screen().rowText(5)).empty(); });
     const Screen& screen = s.screen();
     EXPECT_EQ(trimmed(screen.rowText(3)), "second line") << screen.dump();
     EXPECT_EQ(trimmed(screen.rowText(4)), "third one") << screen.dump();
