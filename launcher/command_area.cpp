@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "launcher/cp437.h"
+#include "platform/cp437.h"
 
 namespace launcher {
 
@@ -50,7 +50,7 @@ HandedCommand ReadCommandArea(std::span<const uint8_t, kCommandAreaSize> area) {
     command.program = TextAt(area, 1, n);
     const int roomForTail = kCommandAreaSize - 1 - (n + 3);
     const int m = std::min<int>(area[n + 2], roomForTail);
-    command.arguments = SplitTail(Cp437ToUtf8(TextAt(area, n + 3, m)));
+    command.arguments = SplitTail(platform::Cp437TextToUtf8(TextAt(area, n + 3, m)));
     if (command.program.empty()) command.kind = HandedCommand::Kind::Unreadable;
     return command;
   }
@@ -60,7 +60,7 @@ HandedCommand ReadCommandArea(std::span<const uint8_t, kCommandAreaSize> area) {
   const std::string text = TextAt(area, 1, length);
   if (text.size() >= 2 && text[0] == '/' && (text[1] == 'C' || text[1] == 'c')) {
     command.kind = HandedCommand::Kind::Shell;
-    command.shellText = Cp437ToUtf8(text.substr(2));
+    command.shellText = platform::Cp437TextToUtf8(text.substr(2));
     return command;
   }
   command.kind = HandedCommand::Kind::Unreadable;

@@ -23,8 +23,15 @@ constexpr uint8_t kShiftF1 = 84, kCtrlF1 = 94, kAltF1 = 104;
 constexpr uint8_t kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117, kCtrlPgDn = 118,
                   kCtrlHome = 119;
 constexpr uint8_t kAlt1 = 120;  // Alt-1 .. Alt-9, Alt-0 follow in order
+constexpr uint8_t kAltMinus = 130, kAltEquals = 131;
 constexpr uint8_t kCtrlPgUp = 132;
-constexpr uint8_t kF11 = 133, kF12 = 134;
+constexpr uint8_t kF11 = 133, kF12 = 134, kShiftF11 = 135, kShiftF12 = 136, kCtrlF11 = 137,
+                  kCtrlF12 = 138, kAltF11 = 139, kAltF12 = 140;
+constexpr uint8_t kCtrlUp = 141, kCtrlCenter = 143, kCtrlDown = 145, kCtrlIns = 146, kCtrlDel = 147,
+                  kCtrlTab = 148;
+constexpr uint8_t kAltHome = 151, kAltUp = 152, kAltPgUp = 153, kAltLeft = 155, kAltCenter = 156,
+                  kAltRight = 157, kAltEnd = 159, kAltDown = 160, kAltPgDn = 161, kAltIns = 162,
+                  kAltDel = 163, kAltTab = 165;
 
 // Ordinary keys' characters.
 constexpr uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;

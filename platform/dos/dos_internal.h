@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <termios.h>
 
 #include <cstdint>
@@ -119,6 +120,35 @@ Result OpenDevice(const std::string& device, OpenMode mode, int& fd, int& pipePi
 void ApplySerialSetup(uint8_t setup, struct termios& t);
 
 // Handles.
+enum class Kind : uint8_t { File, Nul, Con, Device };
+
+struct OpenFile {
+  bool used = false;
+  Kind kind = Kind::File;
+  int fd = -1;
+  pid_t pid = -1;  // the command a device pipes into
+  OpenMode mode = OpenMode::Read;
+  std::string host;
+  std::string device;  // name shown to the critical-error handler
+  int drive = 0;
+  bool written = false;
+  bool stampPending = false;  // re-apply the stamp at close after later writes
+  bool writtenSinceStamp = false;
+  struct timespec stamp {};
+  std::string replaces;    // a replacement: the host file it takes the place of
+  std::string nameParent;  // and the host directory of the name it was asked for
+};
+
+// The open file of a handle, or nullptr.
+OpenFile* FileOf(Handle h);
+// Takes the first free handle for `f`; closes f's descriptor when none is free.
+Result NewHandle(OpenFile f, Handle& handle);
+// Flushes stamps and the archive attribute, closes and frees the handle.
+Result FinishFile(OpenFile& f);
+void IgnoreFileSizeSignal();
+int OpenFlags(OpenMode mode);
+// The drive a path names, or the current drive when it names none.
+int DriveOfPath(std::string_view path);
 void CloseAllHandles();
 
 // Labels.

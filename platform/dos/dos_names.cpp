@@ -146,11 +146,14 @@ bool IsDeviceName(std::string_view name) {
   return false;
 }
 
-std::string ToFcbName(std::string_view name) {
-  std::string out(11, ' ');
+namespace {
+
+// A name's 11-character FCB form into `out`, which holds blanks. In place,
+// as a search matches it against every name of a directory.
+void FillFcbName(std::string_view name, char* out) {
   if (name == "." || name == "..") {
     for (size_t i = 0; i < name.size(); ++i) out[i] = '.';
-    return out;
+    return;
   }
   size_t dot = name.find('.');
   std::string_view base = name.substr(0, dot);
@@ -159,6 +162,13 @@ std::string ToFcbName(std::string_view name) {
     std::string_view ext = name.substr(dot + 1);
     for (size_t i = 0; i < ext.size() && i < 3; ++i) out[8 + i] = ext[i];
   }
+}
+
+}  // namespace
+
+std::string ToFcbName(std::string_view name) {
+  std::string out(11, ' ');
+  FillFcbName(name, out.data());
   return out;
 }
 
@@ -200,20 +210,9 @@ std::string FcbPattern(std::string_view pattern) {
 }
 
 bool MatchesFcb(std::string_view fcbPattern, std::string_view name) {
-  // The name's FCB form, built in place.
   char n[11];
   std::fill(n, n + 11, ' ');
-  if (name == "." || name == "..") {
-    for (size_t i = 0; i < name.size(); ++i) n[i] = '.';
-  } else {
-    size_t dot = name.find('.');
-    std::string_view base = name.substr(0, dot);
-    for (size_t i = 0; i < base.size() && i < 8; ++i) n[i] = base[i];
-    if (dot != std::string_view::npos) {
-      std::string_view ext = name.substr(dot + 1);
-      for (size_t i = 0; i < ext.size() && i < 3; ++i) n[8 + i] = ext[i];
-    }
-  }
+  FillFcbName(name, n);
   for (int i = 0; i < 11; ++i)
     if (fcbPattern[i] != '?' && fcbPattern[i] != n[i]) return false;
   return true;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/scan_codes.h"
+
 namespace platform::terminal {
 
 namespace {
@@ -12,34 +14,50 @@ struct Row {
   uint16_t plain, shifted, ctrl, alt;
 };
 
+// The keys' own scan codes, which the BIOS puts beside their characters.
+constexpr uint8_t kEscScan = 0x01, kBackspaceScan = 0x0E, kTabScan = 0x0F, kEnterScan = 0x1C;
+
+constexpr uint16_t Word(uint8_t scanCode, uint8_t ch) { return uint16_t(scanCode << 8 | ch); }
+constexpr uint16_t Ext(uint8_t code) { return Word(code, 0); }
+
+// F1-F10 with Shift, Ctrl and Alt are four runs of ten codes.
+constexpr Row FunctionKey(Key key, int n) {
+  const auto at = [n](uint8_t first) { return Ext(uint8_t(first + n)); };
+  return {key, at(scan::kF1), at(scan::kShiftF1), at(scan::kCtrlF1), at(scan::kAltF1)};
+}
+
+using namespace scan;
+
 constexpr Row kNamed[] = {
-    {Key::Up, 0x4800, 0x4800, 0x8D00, 0x9800},
-    {Key::Down, 0x5000, 0x5000, 0x9100, 0xA000},
-    {Key::Left, 0x4B00, 0x4B00, 0x7300, 0x9B00},
-    {Key::Right, 0x4D00, 0x4D00, 0x7400, 0x9D00},
-    {Key::Home, 0x4700, 0x4700, 0x7700, 0x9700},
-    {Key::End, 0x4F00, 0x4F00, 0x7500, 0x9F00},
-    {Key::PgUp, 0x4900, 0x4900, 0x8400, 0x9900},
-    {Key::PgDn, 0x5100, 0x5100, 0x7600, 0xA100},
-    {Key::Ins, 0x5200, 0x5200, 0x9200, 0xA200},
-    {Key::Del, 0x5300, 0x5300, 0x9300, 0xA300},
-    {Key::Center, 0x4C00, 0x4C00, 0x8F00, 0x9C00},
-    {Key::F1, 0x3B00, 0x5400, 0x5E00, 0x6800},
-    {Key::F2, 0x3C00, 0x5500, 0x5F00, 0x6900},
-    {Key::F3, 0x3D00, 0x5600, 0x6000, 0x6A00},
-    {Key::F4, 0x3E00, 0x5700, 0x6100, 0x6B00},
-    {Key::F5, 0x3F00, 0x5800, 0x6200, 0x6C00},
-    {Key::F6, 0x4000, 0x5900, 0x6300, 0x6D00},
-    {Key::F7, 0x4100, 0x5A00, 0x6400, 0x6E00},
-    {Key::F8, 0x4200, 0x5B00, 0x6500, 0x6F00},
-    {Key::F9, 0x4300, 0x5C00, 0x6600, 0x7000},
-    {Key::F10, 0x4400, 0x5D00, 0x6700, 0x7100},
-    {Key::F11, 0x8500, 0x8700, 0x8900, 0x8B00},
-    {Key::F12, 0x8600, 0x8800, 0x8A00, 0x8C00},
-    {Key::Tab, 0x0F09, 0x0F00, 0x9400, 0xA500},
-    {Key::Enter, 0x1C0D, 0x1C0D, 0x1C0A, 0x1C00},
-    {Key::Esc, 0x011B, 0x011B, 0x011B, 0x0100},
-    {Key::Backspace, 0x0E08, 0x0E08, 0x0E7F, 0x0E00},
+    {Key::Up, Ext(kUp), Ext(kUp), Ext(kCtrlUp), Ext(kAltUp)},
+    {Key::Down, Ext(kDown), Ext(kDown), Ext(kCtrlDown), Ext(kAltDown)},
+    {Key::Left, Ext(kLeft), Ext(kLeft), Ext(kCtrlLeft), Ext(kAltLeft)},
+    {Key::Right, Ext(kRight), Ext(kRight), Ext(kCtrlRight), Ext(kAltRight)},
+    {Key::Home, Ext(kHome), Ext(kHome), Ext(kCtrlHome), Ext(kAltHome)},
+    {Key::End, Ext(kEnd), Ext(kEnd), Ext(kCtrlEnd), Ext(kAltEnd)},
+    {Key::PgUp, Ext(kPgUp), Ext(kPgUp), Ext(kCtrlPgUp), Ext(kAltPgUp)},
+    {Key::PgDn, Ext(kPgDn), Ext(kPgDn), Ext(kCtrlPgDn), Ext(kAltPgDn)},
+    {Key::Ins, Ext(kIns), Ext(kIns), Ext(kCtrlIns), Ext(kAltIns)},
+    {Key::Del, Ext(kDel), Ext(kDel), Ext(kCtrlDel), Ext(kAltDel)},
+    {Key::Center, Ext(kCenter), Ext(kCenter), Ext(kCtrlCenter), Ext(kAltCenter)},
+    FunctionKey(Key::F1, 0),
+    FunctionKey(Key::F2, 1),
+    FunctionKey(Key::F3, 2),
+    FunctionKey(Key::F4, 3),
+    FunctionKey(Key::F5, 4),
+    FunctionKey(Key::F6, 5),
+    FunctionKey(Key::F7, 6),
+    FunctionKey(Key::F8, 7),
+    FunctionKey(Key::F9, 8),
+    FunctionKey(Key::F10, 9),
+    {Key::F11, Ext(kF11), Ext(kShiftF11), Ext(kCtrlF11), Ext(kAltF11)},
+    {Key::F12, Ext(kF12), Ext(kShiftF12), Ext(kCtrlF12), Ext(kAltF12)},
+    {Key::Tab, Word(kTabScan, kTab), Ext(kShiftTab), Ext(kCtrlTab), Ext(kAltTab)},
+    {Key::Enter, Word(kEnterScan, kEnter), Word(kEnterScan, kEnter), Word(kEnterScan, '\n'),
+     Ext(kEnterScan)},
+    {Key::Esc, Word(kEscScan, kEsc), Word(kEscScan, kEsc), Word(kEscScan, kEsc), Ext(kEscScan)},
+    {Key::Backspace, Word(kBackspaceScan, kBackspace), Word(kBackspaceScan, kBackspace),
+     Word(kBackspaceScan, 0x7F), Ext(kBackspaceScan)},
 };
 
 // US-layout scan codes of the printable characters (0 for none).
@@ -81,11 +99,11 @@ KeyEvent BiosChar(uint8_t ch, uint8_t mods) {
   if (ch >= 0x80) return KeyEvent{ch, 0};  // national characters come from the layout
   if (mods & kModAlt) {
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<uint8_t>(ch + 32);
-    if (ch >= '1' && ch <= '9') return KeyEvent{0, static_cast<uint8_t>(0x78 + ch - '1')};
-    if (ch == '0') return KeyEvent{0, 0x81};
-    if (ch == '-') return KeyEvent{0, 0x82};
-    if (ch == '=') return KeyEvent{0, 0x83};
-    if (ch == ' ') return KeyEvent{' ', 0x39};
+    if (ch >= '1' && ch <= '9') return KeyEvent{0, static_cast<uint8_t>(kAlt1 + ch - '1')};
+    if (ch == '0') return KeyEvent{0, kAlt1 + 9};
+    if (ch == '-') return KeyEvent{0, kAltMinus};
+    if (ch == '=') return KeyEvent{0, kAltEquals};
+    if (ch == ' ') return KeyEvent{' ', kScans[' ']};
     const uint8_t scan = kScans[ch];
     return scan != 0 ? KeyEvent{0, scan} : KeyEvent{};
   }
@@ -93,21 +111,21 @@ KeyEvent BiosChar(uint8_t ch, uint8_t mods) {
     uint8_t base = ch;
     if (base >= 'a' && base <= 'z') base = static_cast<uint8_t>(base - 32);
     if (base >= '@' && base <= '_') return KeyEvent{static_cast<uint8_t>(base - '@'), kScans[ch]};
-    if (base == ' ') return KeyEvent{0, 0x03};  // Ctrl-Space is Ctrl-@
-    if (base == '?') return KeyEvent{0x7F, 0x0E};
-    if (base == '2') return KeyEvent{0, 0x03};
-    if (base == '6') return KeyEvent{0x1E, 0x07};
+    if (base == ' ') return KeyEvent{0, kScans['2']};  // Ctrl-Space is Ctrl-@
+    if (base == '?') return KeyEvent{0x7F, kBackspaceScan};
+    if (base == '2') return KeyEvent{0, kScans['2']};
+    if (base == '6') return KeyEvent{0x1E, kScans['6']};
   }
-  if (ch == 0) return KeyEvent{0, 0x03};
+  if (ch == 0) return KeyEvent{0, kScans['2']};  // Ctrl-@
   if (ch < 0x20) {
     // Control codes as a terminal sends them for Ctrl-letter and friends.
-    if (ch == 0x1B) return KeyEvent{0x1B, 0x01};
+    if (ch == kEsc) return KeyEvent{kEsc, kEscScan};
     const uint8_t letter = static_cast<uint8_t>(ch + 0x60);
     if (ch >= 1 && ch <= 26) return KeyEvent{ch, kScans[letter]};
     const uint8_t punct = static_cast<uint8_t>(ch + 0x40);  // \ ] ^ _
     return KeyEvent{ch, kScans[punct]};
   }
-  if (ch == 0x7F) return KeyEvent{0x7F, 0x0E};
+  if (ch == 0x7F) return KeyEvent{0x7F, kBackspaceScan};
   return KeyEvent{ch, kScans[ch]};
 }
 

@@ -45,7 +45,8 @@ TEST(CopyEndToEnd, ShouldCopyThreeTaggedFilesWithTheirDatesAndOfferTheDirectoryA
   ASSERT_TRUE(s.waitFor([&] {
     return fs::exists(d.path / "dest" / "c.txt") && s.screen().contains("Select:");
   })) << s.screen().dump();
-  s.settle();
+  // The last copy's date is set as it is closed.
+  s.waitFor([&] { return fs::last_write_time(d.path / "dest" / "c.txt") == when; });
   for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
     std::ifstream in(d.path / "dest" / name);
     std::string text;
@@ -62,8 +63,7 @@ TEST(CopyEndToEnd, ShouldCopyThreeTaggedFilesWithTheirDatesAndOfferTheDirectoryA
   ASSERT_TRUE(s.waitForText("Destination:   Select Drive")) << s.screen().dump();
   s.type("d");
   ASSERT_TRUE(s.waitForText("Directory Name:")) << s.screen().dump();
-  s.settle();
-  EXPECT_TRUE(s.screen().contains("\\DEST")) << s.screen().dump();
+  EXPECT_TRUE(s.waitForText("\\DEST")) << s.screen().dump();
   s.press("Esc");
   ASSERT_TRUE(s.waitForText("Select:")) << s.screen().dump();
   s.type("q");

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -16,7 +17,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace e2e {
 
@@ -130,7 +131,7 @@ Cell Screen::cell(int row, int col) const {
   out.codepoint = c.chars[0] == 0 ? ' ' : c.chars[0];
   out.utf8.clear();
   AppendUtf8(out.utf8, out.codepoint);
-  out.ch = platform::terminal::Cp437FromUnicode(out.codepoint);
+  out.ch = platform::Cp437FromUnicode(out.codepoint);
   out.bold = c.attrs.bold;
   out.blink = c.attrs.blink;
   out.reverse = c.attrs.reverse;
@@ -428,16 +429,24 @@ void Session::signal(int sig) {
 
 int Session::waitExit(int timeoutMs) {
   const uint64_t end = NowMs() + static_cast<uint64_t>(timeoutMs);
+  // Woken by the program's end itself, reading what it writes meanwhile.
+  const int ended = exited_ ? -1 : static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
   while (!exited_) {
-    const pid_t r = waitpid(pid_, &status_, WNOHANG);
-    if (r == pid_) {
+    if (waitpid(pid_, &status_, WNOHANG) == pid_) {
       exited_ = true;
       break;
     }
-    if (NowMs() >= end) return -1;
-    readOnce(20);
+    const uint64_t now = NowMs();
+    if (now >= end) break;
+    const int left = static_cast<int>(end - now);
+    pollfd p[2] = {{master_, POLLIN, 0}, {ended, POLLIN, 0}};
+    if (poll(p, ended >= 0 ? 2 : 1, ended >= 0 ? left : std::min(left, 20)) > 0 &&
+        (p[0].revents & POLLIN) != 0)
+      readOnce(0);
   }
-  pump(50, 20);  // what it wrote last
+  if (ended >= 0) close(ended);
+  if (!exited_) return -1;
+  pump(50, 20);  // what it wrote last, still on its way through the pty
   return status_;
 }
 
@@ -453,6 +462,15 @@ std::string BuildPath(std::string_view relative) {
   out += '/';
   out += relative;
   return out;
+}
+
+Options ZawIn(const std::filesystem::path& dir, std::vector<std::string> files) {
+  Options o{.argv = {BuildPath("zaw")},
+            .rows = 25,
+            .env = {{"ZAPT_DRIVES", "C=" + dir.string()}, {"ZAW_HEAP", "4M"}},
+            .cwd = dir.string()};
+  o.argv.insert(o.argv.end(), files.begin(), files.end());
+  return o;
 }
 
 TempDir::TempDir() {

@@ -176,4 +176,7 @@ struct TempDir {
 // The build directory (ZAPT_BUILD_DIR, set by CTest) joined with a path.
 std::string BuildPath(std::string_view relative);
 
+// The editor started in `dir`, which is its drive C, on the given files.
+Options ZawIn(const std::filesystem::path& dir, std::vector<std::string> files = {});
+
 }  // namespace e2e

@@ -23,7 +23,8 @@ TEST(Harness, ShouldReadColoursGlyphsAndCursorOfAProgram) {
 
 TEST(Harness, ShouldSendKeysAndSeeTheProgramEnd) {
   Session s({.argv = {"/bin/sh", "-c", "stty raw -echo; od -An -tx1 -N6; exit 3"}});
-  s.settle(200);
+  // The key goes once the program has the terminal raw.
+  ASSERT_TRUE(s.waitFor([&] { return (s.modes().c_lflag & (ICANON | ECHO)) == 0; }));
   s.press("Ctrl-Left");
   ASSERT_TRUE(s.waitForText("1b 5b 31 3b 35 44")) << s.screen().dump();
   const int status = s.waitExit();

@@ -23,7 +23,7 @@ TEST(HelpEndToEnd, ShouldShowTheMainScreenPageOnF1AndTheIndexOnH) {
 
   s.press("F1");
   ASSERT_TRUE(s.waitForText("The Main Screen")) << s.screen().dump();
-  s.settle();
+  s.waitFor([&] { return s.screen().text(1, 6, 9) == "Help" && s.screen().contains("<PgDn>"); });
   EXPECT_EQ(s.screen().text(1, 6, 9), "Help");
   EXPECT_TRUE(s.screen().contains("Page 1 of 2")) << s.screen().dump();
   EXPECT_TRUE(s.screen().contains("<PgDn> for Next Page"));
@@ -35,7 +35,7 @@ TEST(HelpEndToEnd, ShouldShowTheMainScreenPageOnF1AndTheIndexOnH) {
 
   s.type("h");
   ASSERT_TRUE(s.waitForText("Help Index")) << s.screen().dump();
-  s.settle();
+  s.waitFor([&] { return s.screen().text(6, 16, 35) == " Help On Help       "; });
   EXPECT_EQ(s.screen().text(6, 16, 35), " Help On Help       ");
   s.press("Down");
   s.press("Enter");

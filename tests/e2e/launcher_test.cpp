@@ -1,6 +1,8 @@
 // The launcher run for real in a pseudo-terminal, with a stand-in in the
 // shell's place that writes each form of the command area and logs every
 // start (tests/launcher/helpers/zapt_standin.cpp).
+#include "launcher/launcher.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,9 +12,9 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
-#include "launcher/launcher.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -36,6 +38,14 @@ std::string Field(const std::string& line, const std::string& name, const std::s
   const size_t start = from + name.size() + 2;
   const size_t end = next.empty() ? std::string::npos : line.find(" " + next + "=", start);
   return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// The DOS form of a host directory made of plain names ("C:\TMP\ZL...").
+std::string Dos(const std::string& host) {
+  std::string dos = "C:";
+  for (char c : host)
+    dos += c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return dos;
 }
 
 int Count(const std::string& text, const std::string& what) {
@@ -95,13 +105,6 @@ class LauncherE2e : public ::testing::Test {
     s.type("x");
   }
 
-  // The DOS form of a host directory made of plain names ("C:\TMP\ZL...").
-  std::string Dos(const std::string& host) const {
-    std::string dos = "C:";
-    for (char c : host) dos += c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return dos;
-  }
-
   void MakeScript(const std::string& path, const std::string& body) {
     std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
     chmod(path.c_str(), 0755);
@@ -152,42 +155,84 @@ TEST_F(LauncherE2e, ShouldKeepTheBlockAndParametersAndSayIOnlyFirst) {
   EXPECT_EQ(r[0].args.substr(r[0].args.rfind('|') + 1), Dos(dir_ + "/home"));
 }
 
-TEST_F(LauncherE2e, ShouldRunWhereTheShellLeftAndStartItThereAgain) {
-  // A directory name no shell could take unquoted.
-  const std::string odd = dir_ + "/work/it's $(touch PWNED) & `x` ; y";
-  fs::create_directories(odd);
-  auto s = start({"chdir " + odd + "\tcmd /C pwd", ""});
-  ASSERT_TRUE(s->waitForText(odd)) << s->screen().dump();
+// The shell hands over a command with a directory of its own; it starts
+// again with the directories each row expects.
+struct Restart {
+  const char* name;
+  const char* what;  // what the row checks
+  // The script of shell starts for the test's directory, and a directory
+  // the row makes first, which the command then shows.
+  std::function<std::vector<std::string>(const std::string& dir)> script;
+  std::function<std::string(const std::string& dir)> made;
+  const char* driveD;  // a folder of the test's directory as drive D, if any
+  // Checks of the second start of the shell.
+  std::function<void(const std::string& dir, const ShellStart& again)> check;
+};
+
+class LauncherRestart : public LauncherE2e, public ::testing::WithParamInterface<Restart> {};
+
+// Rows show by name in test lists and failures.
+void PrintTo(const Restart& row, std::ostream* os) { *os << row.name; }
+
+TEST_P(LauncherRestart, ShouldStartTheShellAgainInTheRightDirectories) {
+  const Restart& row = GetParam();
+  SCOPED_TRACE(row.what);
+  const std::string made = row.made ? row.made(dir_) : "";
+  if (!made.empty()) fs::create_directories(made);
+  auto s = start(row.script(dir_), row.driveD ? "C=/,D=" + dir_ + row.driveD : "C=/");
+  if (!made.empty()) {
+    ASSERT_TRUE(s->waitForText(made)) << s->screen().dump();
+  }
   AnswerPrompt(*s);
   EXPECT_EQ(ExitCode(s->waitExit()), 0);
   const std::vector<ShellStart> r = starts();
   ASSERT_EQ(r.size(), 2u);
-  EXPECT_EQ(r[1].cwd, odd);
-  EXPECT_EQ(r[1].dos.substr(0, 1), "*");  // the shell's drive C is current again...
-  EXPECT_NE(r[1].dos.find("~"), std::string::npos);  // ...in the odd directory's alias
-  EXPECT_FALSE(fs::exists(odd + "/PWNED"));
-  EXPECT_FALSE(fs::exists(dir_ + "/work/PWNED"));
+  row.check(dir_, r[1]);
 }
 
-TEST_F(LauncherE2e, ShouldStartAgainInTheStartUpDirectoryWhenTheCommandRemovedItsOwn) {
-  auto s = start({"chdir " + dir_ + "/work/sub\tcmd /C rmdir \"$PWD\"", ""});
-  AnswerPrompt(*s);
-  EXPECT_EQ(ExitCode(s->waitExit()), 0);
-  const std::vector<ShellStart> r = starts();
-  ASSERT_EQ(r.size(), 2u);
-  EXPECT_FALSE(fs::exists(dir_ + "/work/sub"));
-  EXPECT_EQ(r[1].cwd, dir_ + "/home");
-  EXPECT_EQ(r[1].dos, "*" + Dos(dir_ + "/home") + ";");
+// A directory name no shell could take unquoted.
+std::string OddDirectory(const std::string& dir) {
+  return dir + "/work/it's $(touch PWNED) & `x` ; y";
 }
 
-TEST_F(LauncherE2e, ShouldKeepEachDrivesDirectoryAcrossRestarts) {
-  auto s = start({"cd D:\\SUB\tcmd /C true", ""}, "C=/,D=" + dir_ + "/work");
-  AnswerPrompt(*s);
-  EXPECT_EQ(ExitCode(s->waitExit()), 0);
-  const std::vector<ShellStart> r = starts();
-  ASSERT_EQ(r.size(), 2u);
-  EXPECT_NE(r[1].dos.find(";D:\\SUB;"), std::string::npos) << r[1].dos;
-}
+INSTANTIATE_TEST_SUITE_P(
+    Directories, LauncherRestart,
+    ::testing::Values(
+        Restart{
+            "WhereTheShellLeft",
+            "the command runs where the shell left, and the shell starts there again",
+            [](const std::string& dir) {
+              return std::vector<std::string>{"chdir " + OddDirectory(dir) + "\tcmd /C pwd", ""};
+            },
+            OddDirectory, nullptr,
+            [](const std::string& dir, const ShellStart& again) {
+              EXPECT_EQ(again.cwd, OddDirectory(dir));
+              EXPECT_EQ(again.dos.substr(0, 1), "*");  // the shell's drive C is current again...
+              EXPECT_NE(again.dos.find("~"), std::string::npos);  // ...in the odd directory's alias
+              EXPECT_FALSE(fs::exists(OddDirectory(dir) + "/PWNED"));
+              EXPECT_FALSE(fs::exists(dir + "/work/PWNED"));
+            }},
+        Restart{"InTheStartUpDirectoryWhenTheCommandRemovedItsOwn",
+                "a directory the command removed gives way to the start-up directory",
+                [](const std::string& dir) {
+                  return std::vector<std::string>{
+                      "chdir " + dir + "/work/sub\tcmd /C rmdir \"$PWD\"", ""};
+                },
+                nullptr, nullptr,
+                [](const std::string& dir, const ShellStart& again) {
+                  EXPECT_FALSE(fs::exists(dir + "/work/sub"));
+                  EXPECT_EQ(again.cwd, dir + "/home");
+                  EXPECT_EQ(again.dos, "*" + Dos(dir + "/home") + ";");
+                }},
+        Restart{"WithEachDrivesDirectory", "each drive keeps its DOS directory across the restart",
+                [](const std::string&) {
+                  return std::vector<std::string>{"cd D:\\SUB\tcmd /C true", ""};
+                },
+                nullptr, "/work",
+                [](const std::string&, const ShellStart& again) {
+                  EXPECT_NE(again.dos.find(";D:\\SUB;"), std::string::npos) << again.dos;
+                }}),
+    [](const ::testing::TestParamInfo<Restart>& info) { return std::string(info.param.name); });
 
 TEST_F(LauncherE2e, ShouldRunTheProgramFormWithItsTailAsPlainArguments) {
   const std::string odd = dir_ + "/work/a dir; $(touch PWNED)";

@@ -1,11 +1,10 @@
 // A test program for the terminal backend: shows every key it receives as
 // its BIOS character, scan code and shift flags, and the mouse presses the
 // driver counted, so end-to-end tests can check what a real terminal's
-// bytes turn into. Shift-Q ends it, Shift-S hands the terminal away for
-// a moment as for a child program, Shift-B beeps.
-#include <chrono>
+// bytes turn into. Shift-Q ends it, Shift-S hands the terminal away as for
+// a child program until a line is typed, Shift-B beeps.
 #include <cstdio>
-#include <thread>
+#include <fstream>
 #include <string>
 
 #include "platform/machine.h"
@@ -55,7 +54,11 @@ int Probe(platform::Machine& m) {
       if (k.ch == 'B') platform::Beep();
       if (k.ch == 'S') {
         m.console.suspend();
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        // In a child program's place: it has the terminal, as the user had
+        // it, until a line is typed.
+        std::ifstream tty("/dev/tty");
+        std::string line;
+        std::getline(tty, line);
         m.console.resume();
       }
     }

@@ -66,7 +66,9 @@ TEST(ZaptDirectory, ShouldListSwitchAndPickOnARealTerminal) {
   if (s.waitForText("Press Any Key", 3000)) s.press("Enter");
   ASSERT_TRUE(s.waitForText("Filename")) << s.screen().dump();
   ASSERT_TRUE(s.waitForText("ZEBRA")) << s.screen().dump();
-  s.settle();
+  s.waitFor([&] {
+    return s.screen().text(6, 2, 15) == " ZEBRA    TXT " && s.screen().cell(3, 2).attr() == 0x0F;
+  });
   // Sorted by name, the directory first.
   EXPECT_EQ(s.screen().text(3, 2, 15), "►TOOLS        ") << s.screen().dump();
   EXPECT_EQ(s.screen().text(4, 2, 15), " APPLE    C   ");
@@ -78,7 +80,7 @@ TEST(ZaptDirectory, ShouldListSwitchAndPickOnARealTerminal) {
   // Alt-V: the wide window with sizes, dates and times.
   s.press("Alt-v");
   ASSERT_TRUE(s.waitForText("Size")) << s.screen().dump();
-  s.settle();
+  s.waitFor([&] { return s.screen().text(6, 2, 49).find("13:05:04") != std::string::npos; });
   EXPECT_EQ(s.screen().text(3, 2, 26), " TOOLS        │Directory│");
   EXPECT_EQ(s.screen().text(4, 2, 49), " APPLE    C   │       7 │ 12/24/2001 │ 23:59:58 ")
       << s.screen().dump();
@@ -88,14 +90,13 @@ TEST(ZaptDirectory, ShouldListSwitchAndPickOnARealTerminal) {
   // Alt-W: the status windows go, the corner arrow turns.
   s.press("Alt-w");
   ASSERT_TRUE(s.waitFor([&] { return !s.screen().contains("File System"); })) << s.screen().dump();
-  s.settle();
+  s.waitFor([&] { return s.screen().text(21, 50, 50) == "←"; });
   EXPECT_EQ(s.screen().text(21, 50, 50), "←");
   EXPECT_EQ(s.screen().text(6, 2, 15), " ZEBRA    TXT ");
 
   // A click on ZEBRA moves the cursor there.
   Click(s, 5, 6);
-  ASSERT_TRUE(s.waitFor([&] { return s.screen().cell(6, 2).attr() == 0x0F; }))
-      << s.screen().dump();
+  ASSERT_TRUE(s.waitFor([&] { return s.screen().cell(6, 2).attr() == 0x0F; })) << s.screen().dump();
   EXPECT_EQ(s.screen().cell(3, 2).attr(), 0x30);
   // A click below the last entry leaves it there.
   Click(s, 5, 12);
@@ -105,8 +106,7 @@ TEST(ZaptDirectory, ShouldListSwitchAndPickOnARealTerminal) {
   // the last click by more than the double-click wait.)
   s.pump(400);
   s.send(SgrMouse(5, 4, 0, true) + SgrMouse(5, 4, 0, false));
-  ASSERT_TRUE(s.waitFor([&] { return s.screen().cell(4, 2).attr() == 0x0F; }))
-      << s.screen().dump();
+  ASSERT_TRUE(s.waitFor([&] { return s.screen().cell(4, 2).attr() == 0x0F; })) << s.screen().dump();
 }
 
 }  // namespace

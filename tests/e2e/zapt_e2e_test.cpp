@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "tests/e2e/harness.h"
@@ -13,7 +14,8 @@ using e2e::TempDir;
 
 void ExpectMainScreen(e2e::Session& s) {
   ASSERT_TRUE(s.waitForText("Select:")) << s.screen().dump();
-  s.settle();
+  s.waitFor(
+      [&] { return s.screen().text(24, 65, 71) == "eXecute" && s.screen().contains("C:\\"); });
   EXPECT_EQ(s.screen().text(2, 1, 16), "╒══ Filename ══╤");
   EXPECT_EQ(s.screen().text(2, 53, 67), "╒═ File System ");
   EXPECT_EQ(s.screen().text(24, 65, 71), "eXecute");
@@ -41,11 +43,29 @@ void ExpectTerminalRestored(e2e::Session& s) {
   EXPECT_NE(t.c_lflag & ECHO, 0u);
 }
 
-TEST(ZaptEndToEnd, ShouldSignOnShowTheMainScreenAndQuitOnlyOnYes) {
+// The shell started on its own and through the launcher goes through the
+// same sign-on, main screen and Quit.
+struct Start {
+  const char* name;
+  const char* program;
+  bool home;         // the launcher needs a start-up directory for its files
+  const char* what;  // what the row checks
+};
+
+class ZaptEndToEnd : public ::testing::TestWithParam<Start> {};
+
+// Rows show by name in test lists and failures.
+void PrintTo(const Start& row, std::ostream* os) { *os << row.name; }
+
+TEST_P(ZaptEndToEnd, ShouldSignOnShowTheMainScreenAndQuitOnlyOnYes) {
+  const Start& start = GetParam();
+  SCOPED_TRACE(start.what);
   TempDir drive;
-  e2e::Session s({.argv = {e2e::BuildPath("zapt")},
-                  .env = {{"ZAPT_DRIVES", "C=" + drive.path.string()}},
-                  .cwd = drive.path.string()});
+  e2e::Options o{.argv = {e2e::BuildPath(start.program)},
+                 .env = {{"ZAPT_DRIVES", "C=" + drive.path.string()}},
+                 .cwd = drive.path.string()};
+  if (start.home) o.env.emplace_back("ZAPT_HOME", drive.path.string());
+  e2e::Session s(o);
   ASSERT_TRUE(s.waitForText("Version 4.33")) << s.screen().dump();
   EXPECT_TRUE(s.screen().contains("Press Any Key to Continue..."));
   EXPECT_EQ(s.screen().text(1, 13, 21), "█████████");
@@ -58,20 +78,11 @@ TEST(ZaptEndToEnd, ShouldSignOnShowTheMainScreenAndQuitOnlyOnYes) {
   ExpectTerminalRestored(s);
 }
 
-TEST(ZaptEndToEnd, ShouldDoTheSameThroughTheLauncher) {
-  TempDir drive;
-  e2e::Session s(
-      {.argv = {e2e::BuildPath("zapt!")},
-       .env = {{"ZAPT_DRIVES", "C=" + drive.path.string()}, {"ZAPT_HOME", drive.path.string()}},
-       .cwd = drive.path.string()});
-  ASSERT_TRUE(s.waitForText("Version 4.33")) << s.screen().dump();
-  s.type(" ");
-  ExpectMainScreen(s);
-  QuitNoThenYes(s);
-  const int status = s.waitExit();
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  ExpectTerminalRestored(s);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ZaptEndToEnd,
+    ::testing::Values(Start{"Shell", "zapt", false, "the shell started by itself"},
+                      Start{"ThroughTheLauncher", "zapt!", true,
+                            "the shell started by the launcher, which comes back and ends"}),
+    [](const ::testing::TestParamInfo<Start>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include "tests/e2e/harness.h"
 
 namespace e2e {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -26,13 +21,9 @@ std::string status(Session& s) {
 }
 
 TEST(ZawEditing, ShouldTypeMoveAndDeleteLinesWithTheStatusLineFollowing) {
-  const fs::path dir = fs::temp_directory_path() / ("zaw_edit_e2e_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const TempDir dir;
   {
-    Session s({.argv = {BuildPath("zaw")},
-               .rows = 25,
-               .env = {{"ZAPT_DRIVES", "C=" + dir.string()}, {"ZAW_HEAP", "4M"}},
-               .cwd = dir.string()});
+    Session s(ZawIn(dir.path));
     ASSERT_TRUE(s.waitForText("NONAME")) << s.screen().dump();
     s.settle(200);
     // The start-up's own keys for the file prompt must not reach the text.
@@ -54,7 +45,7 @@ TEST(ZawEditing, ShouldTypeMoveAndDeleteLinesWithTheStatusLineFollowing) {
     s.press("Ctrl-F");  // word right: the start of "line"
     s.press("Down");
     EXPECT_TRUE(s.waitFor([&] { return status(s) == "2,8"; })) << s.screen().dump();
-    s.settle(100);
+    s.waitFor([&] { return trimmed(s.screen().rowText(5)).empty(); });
     const Screen& screen = s.screen();
     EXPECT_EQ(trimmed(screen.rowText(3)), "second line") << screen.dump();
     EXPECT_EQ(trimmed(screen.rowText(4)), "third one") << screen.dump();
@@ -63,7 +54,6 @@ TEST(ZawEditing, ShouldTypeMoveAndDeleteLinesWithTheStatusLineFollowing) {
     EXPECT_EQ(screen.cursorRow(), 4);
     EXPECT_EQ(screen.cursorCol(), 8);
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -38,12 +38,7 @@ class ZawFiles : public ::testing::Test {
     std::ofstream(dir / "SRC.TXT", std::ios::binary) << "hello\r\nworld\r\n";
   }
   ~ZawFiles() override { fs::remove_all(dir); }
-  Options options(const std::string& file) {
-    return {.argv = {BuildPath("zaw"), file},
-            .rows = 25,
-            .env = {{"ZAPT_DRIVES", "C=" + dir.string()}, {"ZAW_HEAP", "4M"}},
-            .cwd = dir.string()};
-  }
+  Options options(const std::string& file) { return ZawIn(dir, {file}); }
   // Text comes in through Read file (^K^R): it works without the typing
   // commands and leaves the text modified, as typing does.
   void merge_source(Session& s) {
@@ -62,13 +57,16 @@ TEST_F(ZawFiles, SavesANewFileAsDosTextThenKeepsTheOldOneAsBak) {
   s.type("hello\rworld");
   ASSERT_TRUE(s.waitForText("world")) << s.screen().dump();
   s.send("\x0b\x13");  // ^K^S
-  s.settle(300);
+  const auto saved = [&](const char* name, const std::string& text) {
+    return s.waitFor([&] { return read_file(host_file(dir, name)) == text; });
+  };
+  EXPECT_TRUE(saved("NOTES.TXT", "hello\r\nworld\x1A")) << s.screen().dump();
   const fs::path notes = host_file(dir, "NOTES.TXT");
   ASSERT_TRUE(fs::exists(notes)) << s.screen().dump();
   EXPECT_EQ(read_file(notes), "hello\r\nworld\x1A");
   s.type("!");
   s.send("\x0b\x13");
-  s.settle(300);
+  EXPECT_TRUE(saved("NOTES.TXT", "hello\r\nworld!\x1A")) << s.screen().dump();
   EXPECT_EQ(read_file(host_file(dir, "NOTES.BAK")), "hello\r\nworld\x1A");
   EXPECT_EQ(read_file(notes), "hello\r\nworld!\x1A");
   s.send("\x0b\x11");  // ^K^Q: nothing unsaved, so no question
@@ -101,7 +99,8 @@ TEST_F(ZawFiles, ALargeFileShowsAtOnceAndIsSavedWhole) {
   s.type("Z");
   s.send("\x0b\x13");  // ^K^S
   ASSERT_TRUE(s.waitForText("Zline 0")) << s.screen().dump();
-  s.settle(300);
+  EXPECT_TRUE(s.waitFor([&] { return read_file(dir / "BIG.TXT") == "Z" + body; }))
+      << s.screen().dump();
   EXPECT_EQ(read_file(dir / "BIG.TXT"), "Z" + body);
   s.send("\x11\x03");  // ^Q^C: the end of the file
   ASSERT_TRUE(s.waitForText("line " + std::to_string(lines - 1))) << s.screen().dump();

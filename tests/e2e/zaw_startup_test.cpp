@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include "tests/e2e/harness.h"
@@ -10,19 +7,16 @@
 namespace e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(ZawStartup, ShouldShowTheNonameWindowAndTheRestingPromptLine) {
-  const fs::path dir = fs::temp_directory_path() / ("zaw_e2e_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const TempDir dir;
   {
-    Session s({.argv = {BuildPath("zaw")},
-               .rows = 25,
-               .env = {{"ZAPT_DRIVES", "C=" + dir.string()}, {"ZAW_HEAP", "4M"}},
-               .cwd = dir.string()});
+    Session s(ZawIn(dir.path));
     ASSERT_TRUE(s.waitForText("<Esc> for menus")) << s.screen().dump();
     ASSERT_TRUE(s.waitForText("NONAME")) << s.screen().dump();
-    s.settle(200);
+    s.waitFor([&] {
+      return s.screen().find("NONAME").first == 2 && s.screen().cell(2, 1).attr() == 0x70 &&
+             s.screen().cell(5, 10).attr() == 0x17;
+    });
     const Screen& screen = s.screen();
     // The hint ends one column before the right edge of row 1.
     EXPECT_EQ(screen.text(1, 64, 80), "<Esc> for menus  ") << screen.dump();
@@ -31,7 +25,6 @@ TEST(ZawStartup, ShouldShowTheNonameWindowAndTheRestingPromptLine) {
     EXPECT_EQ(screen.cell(5, 10).attr(), 0x17) << "Normal Text colour";
     EXPECT_FALSE(s.exited());
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // cron job): the pause after a command must not hang it.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,9 +37,15 @@ TEST(LauncherWithoutTerminal, ShouldRunTheCommandAndNotWaitForAKey) {
     execl(ZAPT_LAUNCHER_PATH, ZAPT_LAUNCHER_PATH, nullptr);
     _exit(127);
   }
+  // The launcher's end, or ten seconds at most.
+  const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  ASSERT_GE(ended, 0);
+  pollfd p{ended, POLLIN, 0};
+  while (poll(&p, 1, 10'000) < 0 && errno == EINTR) {
+  }
+  close(ended);
   int status = 0;
-  for (int i = 0; i < 500 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(20000);
-  if (kill(pid, 0) == 0 && waitpid(pid, &status, WNOHANG) == 0) {
+  if (waitpid(pid, &status, WNOHANG) == 0) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     FAIL() << "the launcher waited without a terminal";

@@ -1,6 +1,10 @@
 // A listing brought up to date after each create or delete gives every name
 // the alias a fresh reading of the directory would give it.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <ctime>
 #include <random>
 #include <set>
 
@@ -92,8 +96,13 @@ TEST_F(DosTest, ChangesThroughTheDosCallsKeepTheListingExact) {
   std::vector<std::string> onDisk;
   for (auto& e : fs::directory_iterator(c)) onDisk.push_back(e.path().filename().string());
   // Once the directory's stamp is old the listing is read again, so the
-  // outside file shows up at the latest then.
-  usleep(120000);
+  // outside file shows up at the latest then. The stamp is set back rather
+  // than waited out.
+  struct timespec past[2];
+  clock_gettime(CLOCK_REALTIME, &past[0]);
+  past[0].tv_sec -= 10;
+  past[1] = past[0];
+  ASSERT_EQ(utimensat(AT_FDCWD, c.c_str(), past, 0), 0);
   std::vector<dos::AliasEntry> table;
   ASSERT_EQ(dos::DirectoryAliases(c, table), 0);
   const std::vector<dos::AliasEntry> fresh = dos::ComputeAliases(onDisk);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include "tests/platform/dos/dos_fixture.h"
 
@@ -323,7 +324,9 @@ TEST_F(DosTest, PipeDeviceWhoseCommandEndsIsAWriteFault) {
   ASSERT_EQ(ConfigureDevice("LPT2", "|true"), 0);
   Handle h;
   ASSERT_EQ(Open("LPT2", OpenMode::Write, h), 0);
-  usleep(100000);
+  // Wait for the command to end (left unreaped, for Close to collect).
+  siginfo_t ended{};
+  ASSERT_EQ(waitid(P_ALL, 0, &ended, WEXITED | WNOWAIT), 0);
   std::string block(65536, 'x');
   uint32_t n;
   Result r = 0;

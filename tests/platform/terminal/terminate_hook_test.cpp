@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,11 +25,14 @@ void Append(const char* text) {
   std::fclose(f);
 }
 
-// A rescue that takes longer than the alarm's grace (a large text, a slow
-// disk).
+// A rescue that may take longer than the alarm's grace (a large text, a
+// slow disk): the alarm is the only thing that could cut it short, so it
+// must no longer be set while the hook runs.
 void SlowHook(int) {
   Append("begin;");
-  usleep(3'500'000);
+  itimerval left{};
+  getitimer(ITIMER_REAL, &left);
+  if (left.it_value.tv_sec != 0 || left.it_value.tv_usec != 0) Append("alarm still set;");
   Append("end;");
 }
 
@@ -47,10 +51,11 @@ std::string RunChild(void (*hook)(int), bool looks, int& status) {
     platform::terminal::Tty tty;
     if (!tty.open() || !tty.start("", "")) _exit(10);
     platform::terminal::SetTerminateHook(hook);
-    kill(getpid(), SIGTERM);
+    kill(getpid(), SIGTERM);  // handled before kill returns
+    // Each signal wakes the program for another look, as input would.
     for (;;) {
       if (looks) platform::terminal::RunPendingTerminate();
-      usleep(1000);
+      pause();
     }
   }
   waitpid(pid, &status, 0);

@@ -1,13 +1,15 @@
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 #include <array>
 #include <string>
 #include <unordered_map>
 
-namespace platform::terminal {
+namespace platform {
 
 namespace {
 
+// Eight glyphs a row, as the table is usually printed.
+// clang-format off
 constexpr std::array<uint16_t, 256> kUnicode = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -42,6 +44,7 @@ constexpr std::array<uint16_t, 256> kUnicode = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 struct Utf8Table {
   std::array<std::array<char, 4>, 256> bytes{};
@@ -92,4 +95,18 @@ int Cp437FromUnicode(uint32_t codepoint) {
   return it == reverse.end() ? -1 : it->second;
 }
 
-}  // namespace platform::terminal
+std::string Cp437TextToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte < 0x80) {
+      out.push_back(c);
+    } else {
+      out.append(Cp437ToUtf8(byte));
+    }
+  }
+  return out;
+}
+
+}  // namespace platform

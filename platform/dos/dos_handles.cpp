@@ -1,0 +1,438 @@
+// File handles: open, create, read, write, copy, seek, close and the
+// stamps and modes of open files.
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_internal.h"
+
+namespace dos {
+
+namespace {
+
+using namespace detail;
+
+constexpr int kFirstHandle = 5;  // 0-4 are DOS's standard handles
+constexpr int kMaxHandles = 255;
+
+std::vector<OpenFile>& Files() {
+  static std::vector<OpenFile> files(kMaxHandles);
+  return files;
+}
+
+// Writes to a pipe whose reader has gone must fail, not kill the program.
+ssize_t WriteNoSigpipe(int fd, const void* data, size_t size) {
+  sigset_t pipeSet, old;
+  sigemptyset(&pipeSet);
+  sigaddset(&pipeSet, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSet, &old);
+  ssize_t n = write(fd, data, size);
+  int e = errno;
+  if (n < 0 && e == EPIPE) {
+    struct timespec zero {};
+    sigtimedwait(&pipeSet, nullptr, &zero);
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  errno = e;
+  return n;
+}
+
+}  // namespace
+
+namespace detail {
+
+OpenFile* FileOf(Handle h) {
+  if (h < kFirstHandle || h >= kMaxHandles || !Files()[h].used) return nullptr;
+  return &Files()[h];
+}
+
+Result NewHandle(OpenFile f, Handle& handle) {
+  for (int i = kFirstHandle; i < kMaxHandles; ++i) {
+    if (!Files()[i].used) {
+      f.used = true;
+      Files()[i] = std::move(f);
+      handle = Handle(i);
+      return err::kOk;
+    }
+  }
+  if (f.fd >= 0) close(f.fd);
+  return err::kTooManyOpenFiles;
+}
+
+void IgnoreFileSizeSignal() {
+  // Past RLIMIT_FSIZE a write must come back short, not kill the program.
+  static std::once_flag once;
+  std::call_once(once, [] { signal(SIGXFSZ, SIG_IGN); });
+}
+
+int OpenFlags(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::Write: return O_WRONLY;
+    case OpenMode::ReadWrite: return O_RDWR;
+    default: return O_RDONLY;
+  }
+}
+
+int DriveOfPath(std::string_view path) {
+  int drive;
+  std::vector<std::string> comps;
+  if (ParseDosPath(path, true, drive, comps) != err::kOk) return state().current;
+  return drive;
+}
+
+Result FinishFile(OpenFile& f) {
+  Result r = err::kOk;
+  if (f.kind == Kind::File && f.fd >= 0) {
+    if (f.stampPending && f.writtenSinceStamp) {
+      struct timespec times[2] = {{0, UTIME_OMIT}, f.stamp};
+      futimens(f.fd, times);
+    }
+    if (f.written) {
+      // DOS marks a file changed since the last backup.
+      struct stat st;
+      if (fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        std::string name = f.host.substr(f.host.rfind('/') + 1);
+        uint8_t a = AttributesOf(f.host, name, st);
+        if ((a & attr::kArchive) == 0) StoreAttributes(f.host, st, uint8_t(a | attr::kArchive));
+      }
+    }
+  }
+  if (f.fd >= 0 && close(f.fd) != 0 && errno == EIO) r = err::kAccessDenied;
+  if (f.pid > 0) {
+    int status;
+    while (waitpid(f.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  f = OpenFile();
+  return r;
+}
+
+void CloseAllHandles() {
+  for (int i = kFirstHandle; i < kMaxHandles; ++i)
+    if (Files()[i].used) FinishFile(Files()[i]);
+}
+
+}  // namespace detail
+
+// Handles ---------------------------------------------------------------------
+
+Result Open(std::string_view path, OpenMode mode, Handle& handle) {
+  if (uint8_t(mode) > 2) return err::kInvalidAccess;
+  int drive = DriveOfPath(path);
+  std::string device;
+  return Guarded(drive, mode == OpenMode::Read ? 0 : critical::kWrite, "", [&]() -> Result {
+    Resolved res;
+    Result r = Resolve(path, Want::Existing, res);
+    if (r != err::kOk) return r;
+    OpenFile f;
+    f.mode = mode;
+    f.drive = res.drive;
+    if (!res.device.empty()) {
+      f.device = res.device;
+      if (res.device == "NUL") {
+        f.kind = Kind::Nul;
+      } else if (res.device == "CON") {
+        f.kind = Kind::Con;
+      } else {
+        f.kind = Kind::Device;
+        int pid;
+        Result d = Guarded(-1, 0, res.device, [&] { return OpenDevice(res.device, mode, f.fd, pid); });
+        if (d != err::kOk) return d;
+        f.pid = pid;
+      }
+      return NewHandle(std::move(f), handle);
+    }
+    if (res.root) return err::kAccessDenied;
+    struct stat st;
+    if (stat(res.host.c_str(), &st) != 0) return FromErrno(errno);
+    if (S_ISDIR(st.st_mode)) return err::kAccessDenied;
+    // DOS refuses to open a read-only file for writing, even for root.
+    if (mode != OpenMode::Read && (st.st_mode & S_IWUSR) == 0) return err::kAccessDenied;
+    int fd = open(res.host.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return FromErrno(errno, mode != OpenMode::Read);
+    f.fd = fd;
+    f.host = res.host;
+    return NewHandle(std::move(f), handle);
+  });
+}
+
+Result Create(std::string_view path, uint8_t attributes, Handle& handle) {
+  int drive = DriveOfPath(path);
+  return Guarded(drive, critical::kWrite, "", [&]() -> Result {
+    Resolved res;
+    Result r = Resolve(path, Want::Create, res);
+    if (r == err::kFileNotFound) r = err::kPathNotFound;
+    if (r != err::kOk) return r;
+    OpenFile f;
+    f.mode = OpenMode::ReadWrite;
+    f.drive = res.drive;
+    if (!res.device.empty()) {
+      f.device = res.device;
+      f.kind = res.device == "NUL" ? Kind::Nul : res.device == "CON" ? Kind::Con : Kind::Device;
+      if (f.kind == Kind::Device) {
+        int pid;
+        Result d = Guarded(-1, critical::kWrite, res.device,
+                           [&] { return OpenDevice(res.device, OpenMode::Write, f.fd, pid); });
+        if (d != err::kOk) return d;
+        f.pid = pid;
+      }
+      return NewHandle(std::move(f), handle);
+    }
+    if (res.root) return err::kAccessDenied;
+    struct stat st;
+    bool existed = res.exists && stat(res.host.c_str(), &st) == 0;
+    if (existed && (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) return err::kAccessDenied;
+    int fd = open(res.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return FromErrno(errno, true);
+    if (!res.exists) NoteNameChange(res.parentHost, res.lastHost, true);
+    uint8_t wanted = uint8_t((attributes & (attr::kReadOnly | attr::kHidden | attr::kSystem)) |
+                             attr::kArchive);
+    if (existed || wanted != attr::kArchive) {
+      if (fstat(fd, &st) == 0) StoreAttributes(res.host, st, wanted);
+    }
+    f.fd = fd;
+    f.host = res.host;
+    f.written = true;
+    return NewHandle(std::move(f), handle);
+  });
+}
+
+Result Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) {
+  got = 0;
+  OpenFile* f = FileOf(handle);
+  if (!f) return err::kInvalidHandle;
+  if (f->mode == OpenMode::Write) return err::kAccessDenied;
+  if (f->kind == Kind::Nul || f->kind == Kind::Con) return err::kOk;
+  return Guarded(f->drive, 0, f->device, [&]() -> Result {
+    char* p = static_cast<char*>(buffer);
+    while (got < count) {
+      ssize_t n = read(f->fd, p + got, count - got);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return FromErrno(errno);
+      }
+      if (n == 0) break;
+      got += uint32_t(n);
+      if (f->kind == Kind::Device) break;
+    }
+    return err::kOk;
+  });
+}
+
+Result Write(Handle handle, const void* buffer, uint32_t count, uint32_t& written) {
+  written = 0;
+  OpenFile* f = FileOf(handle);
+  if (!f) return err::kInvalidHandle;
+  if (f->mode == OpenMode::Read) return err::kAccessDenied;
+  if (f->kind == Kind::Nul || f->kind == Kind::Con) {
+    written = count;
+    return err::kOk;
+  }
+  IgnoreFileSizeSignal();
+  return Guarded(f->kind == Kind::Device ? -1 : f->drive, critical::kWrite, f->device,
+                 [&]() -> Result {
+    if (count == 0 && f->kind == Kind::File) {
+      off_t pos = lseek(f->fd, 0, SEEK_CUR);
+      if (pos < 0 || ftruncate(f->fd, pos) != 0) return FromErrno(errno, true);
+      f->written = true;
+      f->writtenSinceStamp = true;
+      return err::kOk;
+    }
+    const char* p = static_cast<const char*>(buffer);
+    while (written < count) {
+      ssize_t n = WriteNoSigpipe(f->fd, p + written, count - written);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        Result r = FromErrno(errno, true);
+        if (r == err::kDiskFull) break;
+        if (f->kind == Kind::Device && (errno == EPIPE || errno == EIO)) return Critical(10);
+        if (written > 0 && (r & kCritical) == 0) break;
+        return r;
+      }
+      if (n == 0) break;
+      written += uint32_t(n);
+      f->written = true;
+      f->writtenSinceStamp = true;
+    }
+    return written < count ? err::kDiskFull : err::kOk;
+  });
+}
+
+namespace {
+
+// The portable way, and the one whose errors tell reading from writing.
+Result CopyThroughBuffer(Handle from, Handle to, uint32_t count, CopyCount& done) {
+  static std::vector<char> buffer(size_t(4) << 20);
+  while (done.got < count) {
+    const uint32_t want = std::min<uint32_t>(count - done.got, uint32_t(buffer.size()));
+    uint32_t got = 0, written = 0;
+    Result r = Read(from, buffer.data(), want, got);
+    if (r != err::kOk) {
+      done.readFailed = true;
+      return r;
+    }
+    if (got == 0) break;
+    r = Write(to, buffer.data(), got, written);
+    done.got += got;
+    done.written += written;
+    if (r != err::kOk) return r;
+    if (got < want) break;
+  }
+  return err::kOk;
+}
+
+}  // namespace
+
+Result CopyData(Handle from, Handle to, uint32_t count, CopyCount& done) {
+  done = CopyCount();
+  OpenFile* a = FileOf(from);
+  OpenFile* b = FileOf(to);
+  if (!a || !b) return err::kInvalidHandle;
+  if (a->mode == OpenMode::Write) {
+    done.readFailed = true;
+    return err::kAccessDenied;
+  }
+  if (b->mode == OpenMode::Read) return err::kAccessDenied;
+  if (a->kind == Kind::File && b->kind == Kind::File) {
+    IgnoreFileSizeSignal();
+    bool rangeCopy = true;
+    while (done.got < count) {
+      const size_t want = count - done.got;
+      ssize_t n = rangeCopy ? copy_file_range(a->fd, nullptr, b->fd, nullptr, want, 0)
+                            : sendfile(b->fd, a->fd, nullptr, want);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && rangeCopy &&
+          (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+        rangeCopy = false;
+        continue;
+      }
+      // The end of the source (some file systems answer 0 early), a file
+      // system without either call, a full disk or a fault: the buffer
+      // finds out which, with the errors Read and Write give.
+      if (n <= 0) break;
+      done.got += uint32_t(n);
+      done.written += uint32_t(n);
+      b->written = true;
+      b->writtenSinceStamp = true;
+    }
+  }
+  if (done.got == count) return err::kOk;
+  CopyCount rest;
+  const Result r = CopyThroughBuffer(from, to, count - done.got, rest);
+  done.got += rest.got;
+  done.written += rest.written;
+  done.readFailed = rest.readFailed;
+  return r;
+}
+
+Result Seek(Handle handle, int64_t offset, SeekFrom from, uint32_t& position) {
+  OpenFile* f = FileOf(handle);
+  if (!f) return err::kInvalidHandle;
+  if (f->kind != Kind::File) {
+    position = 0;
+    return err::kOk;
+  }
+  int whence = from == SeekFrom::Start ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
+  off_t pos = lseek(f->fd, off_t(offset), whence);
+  if (pos < 0) return errno == EINVAL ? Result(25) : FromErrno(errno);  // 25: seek error
+  position = pos > 0xFFFFFFFF ? 0xFFFFFFFFu : uint32_t(pos);
+  return err::kOk;
+}
+
+Result Close(Handle handle) {
+  OpenFile* f = FileOf(handle);
+  if (!f) return err::kInvalidHandle;
+  return FinishFile(*f);
+}
+
+Result FileSize(Handle handle, uint32_t& size) {
+  OpenFile* f = FileOf(handle);
+  if (!f) return err::kInvalidHandle;
+  size = 0;
+  if (f->kind != Kind::File) return err::kOk;
+  struct stat st;
+  if (fstat(f->fd, &st) != 0) return FromErrno(errno) & 0xFF;
+  size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : uint32_t(st.st_size);
+  return err::kOk;
+}
+
+Result GetFileTime(Handle handle, uint16_t& date, uint16_t& time) {
+  OpenFile* f = FileOf(handle);
+  if (!f) return err::kInvalidHandle;
+  struct stat st;
+  int64_t seconds = ::time(nullptr);
+  if (f->kind == Kind::File) {
+    if (fstat(f->fd, &st) != 0) return FromErrno(errno) & 0xFF;
+    seconds = st.st_mtim.tv_sec;
+  }
+  ToDosDateTime(seconds, date, time);
+  return err::kOk;
+}
+
+namespace {
+Result SetStamp(OpenFile* f, const struct timespec& stamp) {
+  if (f->kind != Kind::File) return err::kOk;
+  struct timespec times[2] = {{0, UTIME_OMIT}, stamp};
+  if (futimens(f->fd, times) != 0) return FromErrno(errno, true) & 0xFF;
+  f->stampPending = true;
+  f->writtenSinceStamp = false;
+  f->stamp = stamp;
+  return err::kOk;
+}
+}  // namespace
+
+Result SetFileTime(Handle handle, uint16_t date, uint16_t time) {
+  OpenFile* f = FileOf(handle);
+  if (!f) return err::kInvalidHandle;
+  struct timespec stamp {FromDosDateTime(date, time), 0};
+  return SetStamp(f, stamp);
+}
+
+Result CopyFileTime(Handle from, Handle to) {
+  OpenFile* a = FileOf(from);
+  OpenFile* b = FileOf(to);
+  if (!a || !b) return err::kInvalidHandle;
+  if (a->kind != Kind::File) return err::kOk;
+  struct stat st;
+  if (fstat(a->fd, &st) != 0) return FromErrno(errno) & 0xFF;
+  return SetStamp(b, st.st_mtim);
+}
+
+Result CopyFileMode(Handle from, Handle to) {
+  OpenFile* a = FileOf(from);
+  OpenFile* b = FileOf(to);
+  if (!a || !b) return err::kInvalidHandle;
+  if (a->kind != Kind::File || b->kind != Kind::File) return err::kOk;
+  struct stat st;
+  if (fstat(a->fd, &st) != 0) return FromErrno(errno) & 0xFF;
+  if (fchmod(b->fd, st.st_mode & 0777) != 0) return FromErrno(errno) & 0xFF;
+  return err::kOk;
+}
+
+bool SameFile(std::string_view a, std::string_view b) {
+  // The second path first: a copy's destination usually does not exist yet.
+  std::string hostA, hostB;
+  struct stat sa, sb;
+  if (ToHostPath(b, hostB) != err::kOk || stat(hostB.c_str(), &sb) != 0) return false;
+  if (ToHostPath(a, hostA) != err::kOk || stat(hostA.c_str(), &sa) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+Result IsCharacterDevice(Handle handle, bool& device) {
+  OpenFile* f = FileOf(handle);
+  if (!f) return err::kInvalidHandle;
+  device = f->kind != Kind::File;
+  return err::kOk;
+}
+
+}  // namespace dos
