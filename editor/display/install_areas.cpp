@@ -1,0 +1,274 @@
+#include "editor/display/install_areas.h"
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+
+#include "editor/display/command_codes.h"
+#include "editor/text/defaults.h"
+
+namespace editor {
+
+namespace {
+
+// Scan codes of the extended keys the default bindings use.
+namespace sc {
+constexpr uint8_t ShiftTab = 15, AltW = 17, AltE = 18, AltO = 24, AltS = 31,
+                  AltF = 33, AltG = 34, AltX = 45, AltB = 48, F1 = 59, F2 = 60,
+                  F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67,
+                  F10 = 68, Home = 71, Up = 72, PgUp = 73, Lft = 75, Rgt = 77,
+                  End = 79, Dn = 80, PgDn = 81, Ins = 82, Del = 83,
+                  ShiftF1 = 84, ShiftF2 = 85, ShiftF3 = 86, ShiftF4 = 87,
+                  ShiftF5 = 88, ShiftF6 = 89, ShiftF7 = 90, ShiftF8 = 91,
+                  ShiftF9 = 92, ShiftF10 = 93, CtrlLft = 115, CtrlRgt = 116,
+                  CtrlEnd = 117, CtrlPgDn = 118, CtrlHome = 119, Alt1 = 120,
+                  CtrlPgUp = 132;
+}  // namespace sc
+
+constexpr uint8_t C(char letter) { return static_cast<uint8_t>(letter & 0x1f); }
+
+struct Binding {
+  uint8_t code = 0;
+  uint8_t length = 0;
+  uint8_t keys[4] = {};
+};
+
+constexpr Binding B(uint8_t code, std::initializer_list<uint8_t> keys) {
+  Binding b;
+  b.code = code;
+  for (uint8_t k : keys) b.keys[b.length++] = k;
+  return b;
+}
+constexpr Binding X(uint8_t code, uint8_t scan) { return B(code, {0, scan}); }
+
+using namespace cmd;
+
+// The default bindings in table order; order matters, the first match wins.
+constexpr Binding kDefaults[] = {
+    X(CharLeft, sc::Lft), B(CharLeft, {C('S')}),
+    X(CharRight, sc::Rgt), B(CharRight, {C('D')}),
+    X(WordLeft, sc::CtrlLft), B(WordLeft, {C('A')}),
+    X(WordRight, sc::CtrlRgt), B(WordRight, {C('F')}),
+    X(LineUp, sc::Up), B(LineUp, {C('E')}),
+    X(LineDown, sc::Dn), B(LineDown, {C('X')}),
+    B(ScrollUp, {C('W')}), B(ScrollDown, {C('Z')}),
+    X(PageDown, sc::PgDn), B(PageDown, {C('C')}),
+    X(PageUp, sc::PgUp), B(PageUp, {C('R')}),
+    X(FileTop, sc::CtrlPgUp), B(FileTop, {C('Q'), C('R')}),
+    X(FileBottom, sc::CtrlPgDn), B(FileBottom, {C('Q'), C('C')}),
+    X(LineStart, sc::Home), B(LineStart, {C('Q'), C('S')}),
+    X(LineEnd, sc::End), B(LineEnd, {C('Q'), C('D')}),
+    X(WindowTop, sc::CtrlHome), B(WindowTop, {C('Q'), C('E')}),
+    X(WindowBottom, sc::CtrlEnd), B(WindowBottom, {C('Q'), C('X')}),
+    B(IndentUp, {C('J'), C('B')}), B(IndentDown, {C('J'), C('E')}),
+    B(GotoLine, {C('J'), C('L')}), X(GotoLine, sc::ShiftF1),
+    B(GotoColumn, {C('J'), C('C')}), X(GotoColumn, sc::ShiftF2),
+    B(GotoWindow, {C('J'), C('W')}), B(PreviousPosition, {C('Q'), C('P')}),
+    B(Undo, {C('Q'), C('U')}), B(RestoreLine, {C('Q'), C('L')}),
+    B(Tab, {C('I')}), B(Literal, {C('P')}), B(NewLine, {C('M')}),
+    B(InsertLine, {C('N')}),
+    X(DeleteChar, sc::Del), B(DeleteChar, {C('G')}),
+    B(DeleteLeftChar, {C('H')}), B(DeleteLeftChar, {127}),
+    B(DeleteWord, {C('T')}), B(DeleteLineEnd, {C('Q'), C('Y')}),
+    B(DeleteLine, {C('Y')}), B(DeleteLineNoUndo, {C('Q'), C('T')}),
+    B(Find, {C('Q'), C('F')}), X(Find, sc::F9),
+    B(Replace, {C('Q'), C('A')}), X(Replace, sc::ShiftF9),
+    B(FindApplyMacro, {C('Q'), C('M')}),
+    B(FindAgain, {C('L')}), X(FindAgain, sc::F10),
+    B(DosShell, {C('J'), C('O')}), X(BackTab, sc::ShiftTab),
+    X(OpenFile, sc::F3), B(QuitAll, {C('K'), C('Q')}),
+    B(ReadFile, {C('K'), C('R')}),
+    B(SaveFile, {C('K'), C('S')}), X(SaveFile, sc::F2),
+    B(WriteBlock, {C('K'), C('W')}), B(SaveAllExit, {C('K'), C('X')}),
+    B(OpenWindow, {C('O'), C('A')}), X(OpenWindow, sc::F4),
+    B(ResizeWindow, {C('O'), C('S')}), X(ResizeWindow, sc::ShiftF5),
+    B(SaveAndOpen, {C('K'), C('D')}),
+    B(NextWindow, {C('O'), C('N')}), X(NextWindow, sc::F6),
+    B(HelpStatus, {C('J'), C('H')}),
+    B(ZoomWindow, {C('O'), C('Z')}), X(ZoomWindow, sc::F5),
+    B(BlockBegin, {C('K'), C('B')}), X(BlockBegin, sc::F7),
+    B(BlockEnd, {C('K'), C('K')}), X(BlockEnd, sc::F8),
+    B(GotoBlockBegin, {C('Q'), C('B')}), B(GotoBlockEnd, {C('Q'), C('K')}),
+    B(CopyBlock, {C('K'), C('C')}), X(CopyBlock, sc::ShiftF7),
+    B(MoveBlock, {C('K'), C('V')}), X(MoveBlock, sc::ShiftF8),
+    B(DeleteBlock, {C('K'), C('Y')}), B(HideBlock, {C('K'), C('H')}),
+    B(MarkWord, {C('K'), C('T')}), B(ToggleMarkerDisplay, {C('K'), C('M')}),
+    B(SetMarker0 + 0, {C('K'), '0'}), B(SetMarker0 + 1, {C('K'), '1'}),
+    B(SetMarker0 + 2, {C('K'), '2'}), B(SetMarker0 + 3, {C('K'), '3'}),
+    B(SetMarker0 + 4, {C('K'), '4'}), B(SetMarker0 + 5, {C('K'), '5'}),
+    B(SetMarker0 + 6, {C('K'), '6'}), B(SetMarker0 + 7, {C('K'), '7'}),
+    B(SetMarker0 + 8, {C('K'), '8'}), B(SetMarker0 + 9, {C('K'), '9'}),
+    B(GotoMarker0 + 0, {C('Q'), '0'}), B(GotoMarker0 + 1, {C('Q'), '1'}),
+    B(GotoMarker0 + 2, {C('Q'), '2'}), B(GotoMarker0 + 3, {C('Q'), '3'}),
+    B(GotoMarker0 + 4, {C('Q'), '4'}), B(GotoMarker0 + 5, {C('Q'), '5'}),
+    B(GotoMarker0 + 6, {C('Q'), '6'}), B(GotoMarker0 + 7, {C('Q'), '7'}),
+    B(GotoMarker0 + 8, {C('Q'), '8'}), B(GotoMarker0 + 9, {C('Q'), '9'}),
+    B(RecordMacro, {C('J'), C('T')}), X(RecordMacro, sc::ShiftF3),
+    X(PlayMacro1 + 0, sc::Alt1 + 0), X(PlayMacro1 + 1, sc::Alt1 + 1),
+    X(PlayMacro1 + 2, sc::Alt1 + 2), X(PlayMacro1 + 3, sc::Alt1 + 3),
+    X(PlayMacro1 + 4, sc::Alt1 + 4), X(PlayMacro1 + 5, sc::Alt1 + 5),
+    X(PlayMacro1 + 6, sc::Alt1 + 6), X(PlayMacro1 + 7, sc::Alt1 + 7),
+    X(PlayMacro1 + 8, sc::Alt1 + 8),
+    B(PlayRecordingTimes, {C('J'), C('I')}),
+    B(PlayRecording1 + 0, {C('J'), '1'}), B(PlayRecording1 + 1, {C('J'), '2'}),
+    B(PlayRecording1 + 2, {C('J'), '3'}), B(PlayRecording1 + 3, {C('J'), '4'}),
+    B(PlayRecording1 + 4, {C('J'), '5'}), B(PlayRecording1 + 5, {C('J'), '6'}),
+    B(PlayRecording1 + 6, {C('J'), '7'}), B(PlayRecording1 + 7, {C('J'), '8'}),
+    B(PlayRecording1 + 8, {C('J'), '9'}),
+    B(ShowInfo, {C('J'), C('V')}), B(ShowFreeMemory, {C('J'), C('R')}),
+    B(ToggleInsert, {C('V')}), X(ToggleInsert, sc::Ins),
+    B(ToggleAutoindent, {C('Q'), C('I')}), B(ToggleCase, {C('O'), C('O')}),
+    B(LowerCase, {C('O'), C('V')}), B(UpperCase, {C('O'), C('U')}),
+    B(111, {C('O'), C('R')}), B(112, {C('B')}), B(113, {C('O'), C('W')}),
+    B(114, {C('O'), C('L')}), B(115, {C('O'), C('T')}),
+    B(UndoAll, {C('Q'), C('V')}), B(117, {C('O'), C('J')}),
+    B(118, {C('O'), C('B')}), B(119, {C('O'), C('D')}),
+    B(120, {C('O'), C('C')}),
+    B(123, {C('K'), C('P')}), B(ClearUndo, {C('Q'), C('J')}),
+    B(ChangeDirectory, {C('J'), C('D')}), B(129, {C('J'), C('P')}),
+    B(136, {C('O'), C('I')}), B(139, {C('O'), C('E')}),
+    B(140, {C('O'), C('G')}), B(141, {C('K'), C('F')}),
+    X(CloseWindow, sc::ShiftF4), B(ToggleFixedTabs, {C('O'), C('F')}),
+    B(147, {C('O'), C('H')}),
+    B(SaveAs, {C('K'), C('N')}), B(ToggleKeyHelp, {C('J'), C('K')}),
+    B(PreviousWindow, {C('O'), C('P')}), X(PreviousWindow, sc::ShiftF6),
+    B(NextSentence, {C('Q'), C('Z')}), B(PreviousSentence, {C('Q'), C('W')}),
+    B(157, {C('J'), C('F')}),
+    X(158, sc::AltB), X(159, sc::AltE), X(160, sc::AltF), X(161, sc::AltG),
+    X(162, sc::AltO), X(163, sc::AltS), X(164, sc::AltW),
+    X(ToggleSnow, sc::AltX), B(168, {C('O'), C('X')}),
+    B(ToggleColumnBlock, {C('J'), C('S')}), X(ToggleColumnBlock, sc::ShiftF10),
+    X(Help, sc::F1),
+    B(Menu, {27}), X(Menu, sc::F10),
+    B(AbortKey, {C('U')}),
+};
+
+// Writes length byte and text; the text exists only while the constant
+// initialisers are evaluated, so the signature lands in the program file
+// once, inside its area.
+template <size_t N>
+constexpr void put_signature(uint8_t (&out)[N], std::string_view text) {
+  out[0] = static_cast<uint8_t>(text.size());
+  for (size_t i = 0; i < text.size(); ++i) out[i + 1] = static_cast<uint8_t>(text[i]);
+}
+
+constexpr KeyboardArea default_keyboard() {
+  KeyboardArea a{};
+  put_signature(a.signature, "KEYBOARD INSTALLATION AREA");
+  a.capacity[0] = 1024 & 0xff;
+  a.capacity[1] = 1024 >> 8;
+  size_t at = 0;
+  for (const Binding& b : kDefaults) {
+    a.entries[at++] = b.length;
+    for (int i = 0; i < b.length; ++i) a.entries[at++] = b.keys[i];
+    a.entries[at++] = b.code;
+  }
+  a.entries[at] = 0;  // the end mark; the rest is zero already
+  return a;
+}
+
+constexpr ScreenArea default_screen() {
+  ScreenArea a{};
+  put_signature(a.signature, "SCREEN INSTALLATION AREA");
+  constexpr uint8_t mono[9] = {0x07, 0x70, 0x70, 0x07, 0x70, 0x07, 0x0F, 0x70, 0x0F};
+  constexpr uint8_t color[9] = {0x17, 0x30, 0x70, 0x0F, 0x70, 0x70, 0x70, 0x1F, 0x7F};
+  for (int i = 0; i < 9; ++i) {
+    a.monoColors[i] = mono[i];
+    a.colorColors[i] = color[i];
+  }
+  return a;
+}
+
+constexpr void put_word(uint8_t* data, int offset, uint16_t value) {
+  data[offset] = static_cast<uint8_t>(value & 0xff);
+  data[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+constexpr MainArea default_main() {
+  MainArea a{};
+  put_signature(a.signature, "MAIN INSTALLATION AREA");
+  uint8_t* d = a.data;
+  using namespace main_area;
+  put_word(d, kUndoLimit, 20);
+  put_word(d, kTabSize, 8);
+  d[kExpandTabs] = 1;
+  constexpr std::string_view printer = "PLAIN.PDF";
+  d[kPrinterFile] = static_cast<uint8_t>(printer.size());
+  for (size_t i = 0; i < printer.size(); ++i)
+    d[kPrinterFile + 1 + i] = static_cast<uint8_t>(printer[i]);
+  d[142] = 1;
+  d[kKeyHelp] = 1;
+  d[kInsertMode] = 1;
+  d[kAutoIndent] = 1;
+  d[kFixedTabs] = 1;
+  put_word(d, kLeftMargin, 1);
+  put_word(d, kRightMargin, 65);
+  put_word(d, kTopMargin, 3);
+  put_word(d, kBottomMargin, 8);
+  put_word(d, kPageLength, 66);
+  d[229] = 1;
+  return a;
+}
+
+static_assert(sizeof(KeyboardArea) == 27 + 2 + 1024);
+static_assert(sizeof(ScreenArea) == 25 + 21);
+static_assert(sizeof(MainArea) == 23 + 230);
+static_assert([] {
+  size_t used = 1;
+  for (const Binding& b : kDefaults) used += 2u + b.length;
+  return used <= 1024;
+}());
+
+}  // namespace
+
+// Not const: the program file may have been rewritten, so the contents
+// are read at run time, never folded into the code. Kept even when
+// nothing seems to use them, so the areas are always in the file.
+[[gnu::used]] constinit KeyboardArea KeyboardInstallation = default_keyboard();
+[[gnu::used]] constinit ScreenArea ScreenInstallation = default_screen();
+[[gnu::used]] constinit MainArea MainInstallation = default_main();
+
+std::string main_area_string(int offset, int capacity) {
+  const uint8_t* d = MainInstallation.data + offset;
+  const int n = d[0] < capacity ? d[0] : capacity;
+  return std::string(reinterpret_cast<const char*>(d + 1), static_cast<size_t>(n));
+}
+
+void install_areas_apply() {
+  using namespace main_area;
+  const uint8_t* d = MainInstallation.data;
+  InstalledDefaults& in = Installed;
+  in.undoLimit = main_area_word(kUndoLimit) & 0x7fff;
+  const int tab = main_area_word(kTabSize);
+  in.tabSize = tab >= 1 && tab <= 100 ? tab : 8;
+  in.startZoomed = d[kZoomState] != 0;
+  in.keyHelp = d[kKeyHelp] != 0;
+  in.insertMode = d[kInsertMode] != 0;
+  in.autoIndent = d[kAutoIndent] != 0;
+  in.fixedTabs = d[kFixedTabs] != 0;
+  in.leftMargin = main_area_word(kLeftMargin);
+  in.rightMargin = main_area_word(kRightMargin);
+  in.topMargin = main_area_word(kTopMargin);
+  in.bottomMargin = main_area_word(kBottomMargin);
+  in.pageLength = main_area_word(kPageLength);
+  for (int i = 0; i < 9; ++i) {
+    in.monoColours[i] = ScreenInstallation.monoColors[i];
+    in.colourColours[i] = ScreenInstallation.colorColors[i];
+  }
+  in.noSnowCheck = ScreenInstallation.noSnowCheck != 0;
+  in.blockCursorOn = ScreenInstallation.blockCursorOn != 0;
+  in.lines43 = ScreenInstallation.lines43 != 0;
+}
+
+uint16_t main_area_word(int offset) {
+  const uint8_t* d = MainInstallation.data;
+  return static_cast<uint16_t>(d[offset] | d[offset + 1] << 8);
+}
+
+void main_area_set_word(int offset, uint16_t value) {
+  put_word(MainInstallation.data, offset, value);
+}
+
+}  // namespace editor
