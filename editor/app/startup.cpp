@@ -12,6 +12,7 @@
 #include "editor/display/keyboard.h"
 #include "editor/display/macros.h"
 #include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
 #include "editor/display/prompt.h"
 #include "editor/display/screen.h"
 #include "editor/text/block.h"
@@ -26,7 +27,6 @@ namespace editor {
 
 namespace {
 
-constexpr int kMsgNoOpenWindowKeys = 62;
 constexpr size_t kMaxCommandLine = 255;
 constexpr int kMaxArguments = 3;
 
@@ -75,7 +75,7 @@ void editor_init(const std::vector<std::string>& args) {
 
 bool editor_startup(std::string& consoleText) {
   if (DerivedKeys.openWindow.empty()) {
-    std::string text = get_message(kMsgNoOpenWindowKeys);
+    std::string text = get_message(msg::kNoOpenWindowKeys);
     text.pop_back();  // the blank get_message adds
     consoleText = "\r\n" + text + "\r\n";
     return false;

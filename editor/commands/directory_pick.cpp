@@ -6,6 +6,7 @@
 
 #include "editor/display/dialog.h"
 #include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
 #include "editor/display/prompt.h"
 #include "editor/display/screen.h"
 #include "editor/text/defaults.h"
@@ -16,12 +17,6 @@ namespace editor {
 
 namespace {
 
-constexpr int kMsgNoFiles = 31;
-constexpr int kMsgPressEsc = 32;
-constexpr int kMsgToContinue = 33;
-constexpr int kMsgInsufficientMemory = 35;
-constexpr int kMsgCriticalError = 128;
-constexpr int kMsgForMore = 263;
 constexpr int kMaxRows = 17;
 constexpr int kLeft = 20, kTop = 6;
 constexpr uint8_t kUp = 5, kDown = 24, kPgUp = 18, kPgDn = 3, kHome = 20, kEnd = 2;
@@ -101,12 +96,12 @@ std::string directory_pick(std::string mask, int hint, uint8_t attribute, bool p
   const uint64_t freeBytes = heap_free_bytes();
   const size_t capacity = freeBytes > 7500 ? 500 : static_cast<size_t>(freeBytes / 15);
   if (capacity < 2) {
-    show_error(kMsgInsufficientMemory);
+    show_error(msg::kInsufficientMemory);
     return "";
   }
   std::vector<std::string> names;
   if (!directory_read(mask, attribute, capacity, names)) {
-    show_error(kMsgCriticalError);
+    show_error(msg::kCriticalError);
     return "";
   }
   if (mask.back() == ':' || mask.back() == '\\') mask += "*.*";
@@ -120,13 +115,13 @@ std::string directory_pick(std::string mask, int hint, uint8_t attribute, bool p
   const int inner = right - kLeft - 1;
   const uint8_t frame = BoxFrameAttr[kOrdinaryBox];
   if (box.drawn && count > kMaxRows) {
-    const std::string more = message_text(kMsgForMore);
+    const std::string more = message_text(msg::kForMore);
     put_text(more, bottom, right - static_cast<int>(more.size()), frame);
   }
   std::string result;
   if (count == 0) {
     if (box.drawn) {
-      const int msgs[] = {kMsgNoFiles, kMsgPressEsc, kMsgToContinue};
+      const int msgs[] = {msg::kNoFiles, msg::kPressEsc, msg::kToContinue};
       for (int i = 0; i < 3; ++i) {
         std::string t = message_text(msgs[i]);
         t.resize(static_cast<size_t>(inner), ' ');

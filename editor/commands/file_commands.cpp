@@ -13,6 +13,7 @@
 #include "editor/display/install_areas.h"
 #include "editor/display/keyboard.h"
 #include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
 #include "editor/display/pick_list.h"
 #include "editor/display/prompt.h"
 #include "editor/text/block.h"
@@ -24,22 +25,6 @@ namespace editor {
 
 namespace {
 
-constexpr int kMsgNoBlock = 26;
-constexpr int kMsgExtensionWild = 49;
-constexpr int kMsgInvalidDirectory = 122;
-constexpr int kMsgDirectoryMask = 303;
-constexpr int kMsgNotSaved = 306;
-constexpr int kMsgFileExists = 309;
-constexpr int kMsgWriteTo = 310;
-constexpr int kMsgNewPath = 317;
-constexpr int kMsgOverwriteFile = 319;
-constexpr int kMsgPathname = 320;
-constexpr int kMsgReadFile = 321;
-constexpr int kMsgAppend = 371;
-constexpr int kMsgOverwrite = 372;
-constexpr int kMsgExtension = 377;
-constexpr int kMsgFileNameToWrite = 386;
-constexpr int kMsgPressEscToExit = 389;
 constexpr int kPromptRow = 20;
 
 std::string message_text(int number) {
@@ -53,7 +38,7 @@ std::string message_text(int number) {
 bool ask_and_open() {
   for (;;) {
     const std::string name =
-        ask_file_name(message_text(kMsgPathname), kPromptRow, 0, Remembered.pathname, true);
+        ask_file_name(message_text(msg::kPathname), kPromptRow, 0, Remembered.pathname, true);
     if (name.empty()) return false;
     if (file_open_into_window(name)) {
       RedrawNeeded = true;
@@ -77,9 +62,9 @@ void open_into_current() {
 bool save_as() {
   std::string answer;
   const std::string name =
-      ask_file_name(message_text(kMsgFileNameToWrite), kPromptRow, 0, answer, false);
+      ask_file_name(message_text(msg::kFileNameToWrite), kPromptRow, 0, answer, false);
   if (name.empty()) return false;
-  if (file_exists(name) && !ask_yes_no(message_text(kMsgOverwriteFile))) return false;
+  if (file_exists(name) && !ask_yes_no(message_text(msg::kOverwriteFile))) return false;
   if (!save_file(name, false)) return false;
   window_rename_file(name);
   RedrawNeeded = true;
@@ -99,7 +84,7 @@ bool change_to(std::string path) {
   if (ok && !rest.empty()) ok = dos::ChangeDirectory(path) == dos::err::kOk;
   if (!ok) {
     dos::RestoreDirectoryState(before);
-    show_error(kMsgInvalidDirectory);
+    show_error(msg::kInvalidDirectory);
   }
   return ok;
 }
@@ -113,7 +98,7 @@ std::string current_directory() {
 // A directory answer goes through the picker only when it is a mask.
 std::string pick_directory(const std::string& answer) {
   if (!is_wild(answer)) return answer;
-  return directory_pick(answer, 304, dos::attr::kDirectory, true);
+  return directory_pick(answer, msg::kBrowseHint, dos::attr::kDirectory, true);
 }
 
 void set_main_area_flag(int offset, bool on) { MainInstallation.data[offset] = on ? 1 : 0; }
@@ -123,7 +108,7 @@ void set_main_area_flag(int offset, bool on) { MainInstallation.data[offset] = o
 bool ask_save_if_modified() {
   EditWindow* w = CurrentWindow;
   if (w == nullptr || !w->modified || file_shown_elsewhere(w)) return true;
-  const bool yes = ask_yes_no(std::string(1, ' ').append(base_name(w->fileName)).append(message_text(kMsgNotSaved)));
+  const bool yes = ask_yes_no(std::string(1, ' ').append(base_name(w->fileName)).append(message_text(msg::kNotSaved)));
   if (AbortFlag) return false;
   if (yes) return save_current(false);
   w->modified = false;  // discarded: the close that follows does not ask again
@@ -161,17 +146,17 @@ void SaveAndOpen() {
 
 void ReadFile() {
   const std::string name =
-      ask_file_name(message_text(kMsgReadFile), kPromptRow, 0, Remembered.readFile, true);
+      ask_file_name(message_text(msg::kReadFile), kPromptRow, 0, Remembered.readFile, true);
   if (!name.empty()) load_file(name, true);
 }
 
 void WriteBlock() {
   if (BlockBeginPos.line == nullptr || BlockEndPos.line == nullptr || BlockHidden) {
-    show_error(kMsgNoBlock);
+    show_error(msg::kNoBlock);
     return;
   }
   const std::string name =
-      ask_file_name(message_text(kMsgWriteTo), kPromptRow, 0, Remembered.writeTo, false);
+      ask_file_name(message_text(msg::kWriteTo), kPromptRow, 0, Remembered.writeTo, false);
   if (name.empty()) return;
   const bool exists = file_exists(name);
   bool append = false;
@@ -181,8 +166,8 @@ void WriteBlock() {
     list.top = 14;
     list.first = 1;
     list.current = 1;
-    list.titleMessage = kMsgFileExists;
-    list.items = {message_text(kMsgAppend), message_text(kMsgOverwrite)};
+    list.titleMessage = msg::kFileExists;
+    list.items = {message_text(msg::kAppend), message_text(msg::kOverwrite)};
     list.byLetter = true;
     const int chosen = pick_list(list);
     if (chosen < 0) return;
@@ -212,7 +197,7 @@ void QuitAll() {
 void ChangeDirectory() {
   std::string answer = current_directory();
   AbortFlag = false;
-  input_box(message_text(kMsgNewPath), 5, kPromptRow, 66, answer);
+  input_box(message_text(msg::kNewPath), 5, kPromptRow, 66, answer);
   if (AbortFlag || answer.empty()) return;
   const std::string path = pick_directory(normalise_name(answer));
   if (!path.empty()) change_to(path);
@@ -221,20 +206,20 @@ void ChangeDirectory() {
 
 void Directory() {
   AbortFlag = false;
-  input_box(message_text(kMsgDirectoryMask), 5, kPromptRow, 66, Remembered.directoryMask);
+  input_box(message_text(msg::kDirectoryMask), 5, kPromptRow, 66, Remembered.directoryMask);
   if (AbortFlag) return;
   std::string mask = normalise_name(Remembered.directoryMask);
-  directory_pick(mask, kMsgPressEscToExit, 0, false);
+  directory_pick(mask, msg::kPressEscToExit, 0, false);
 }
 
 void DefaultExtension() {
   std::string answer = FileSettings.defaultExtension;
   for (;;) {
     AbortFlag = false;
-    input_box(message_text(kMsgExtension), 10, kPromptRow, 6, answer);
+    input_box(message_text(msg::kExtension), 10, kPromptRow, 6, answer);
     if (AbortFlag) return;
     if (!is_wild(answer)) break;
-    show_error(kMsgExtensionWild);
+    show_error(msg::kExtensionWild);
   }
   if (!answer.empty() && answer[0] == '.') answer.erase(0, 1);
   answer.erase(0, answer.find_first_not_of(' ') == std::string::npos ? answer.size()
@@ -248,7 +233,7 @@ void DefaultExtension() {
 void HomeDirectoryCommand() {
   std::string answer = HomeDirectory;
   AbortFlag = false;
-  input_box(message_text(kMsgNewPath), 5, kPromptRow, 66, answer);
+  input_box(message_text(msg::kNewPath), 5, kPromptRow, 66, answer);
   if (AbortFlag || answer.empty()) return;
   std::string path = pick_directory(normalise_name(answer));
   if (path.empty()) return;

@@ -13,6 +13,7 @@
 #include "editor/display/io_check.h"
 #include "editor/display/keyboard.h"
 #include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
 #include "editor/display/prompt.h"
 #include "editor/text/block.h"
 #include "editor/text/defaults.h"
@@ -26,13 +27,6 @@ namespace editor {
 
 namespace {
 
-constexpr int kMsgAccessDenied = 5;
-constexpr int kMsgCannotReadDevice = 34;
-constexpr int kMsgInsufficientMemory = 35;
-constexpr int kMsgCommandAborted = 37;
-constexpr int kMsgDiskReadError = 100;
-constexpr int kMsgNewFile = 301;
-constexpr int kMsgReading = 325;
 constexpr int kPiece = 998;
 constexpr size_t kBlock = size_t{1} << 20;
 constexpr uint8_t kEofMark = 0x1A;
@@ -226,9 +220,9 @@ void set_format(const Loader& l, int fileId) {
   f.partMessage = 0;
   if (!l.ended) {
     f.partOf = l.name;
-    f.partMessage = l.lines.failed ? kMsgInsufficientMemory
-                    : l.readError  ? kMsgDiskReadError
-                                   : kMsgCommandAborted;
+    f.partMessage = l.lines.failed ? msg::kInsufficientMemory
+                    : l.readError  ? msg::kDiskReadError
+                                   : msg::kCommandAborted;
   }
 }
 
@@ -297,7 +291,7 @@ void load_finish() {
   // The user asked for a command, not for a load: the abort key cannot cut
   // the text short here (it stays in the queue for the command), or a
   // file would look whole with its end missing.
-  prompt_show_now(message_line(kMsgReading));
+  prompt_show_now(message_line(msg::kReading));
   {
     LoadModes modes(false);
     while (read_block(*Background, kBlock, true)) {
@@ -311,7 +305,7 @@ bool load_file(const std::string& name, bool merge, bool background) {
   if (name.empty() || AbortFlag || CurrentWindow == nullptr) return false;
   // Only one file arrives at a time, and what follows may need all of it.
   load_finish();
-  prompt_show_now(message_line(kMsgReading));
+  prompt_show_now(message_line(msg::kReading));
   auto l = std::make_unique<Loader>();
   const dos::Result opened = dos::Open(name, dos::OpenMode::Read, l->file);
   if (opened != dos::err::kOk) {
@@ -384,7 +378,7 @@ bool file_open_into_window(const std::string& given) {
     return true;
   }
   if (file_is_device(name)) {
-    show_error(kMsgCannotReadDevice);
+    show_error(msg::kCannotReadDevice);
     return false;
   }
   if (share_file_if_open(name)) return true;
@@ -406,12 +400,12 @@ bool file_open_into_window(const std::string& given) {
   // A file that is there but cannot be read is refused: creating it to
   // try the name would empty it.
   if (dos::Exists(name)) {
-    show_error(kMsgAccessDenied);
+    show_error(msg::kAccessDenied);
     return false;
   }
   dos::Handle probe;
   if (dos::Create(name, 0, probe) != dos::err::kOk) {
-    show_error(kMsgAccessDenied);
+    show_error(msg::kAccessDenied);
     return false;
   }
   dos::Close(probe);
@@ -419,7 +413,7 @@ bool file_open_into_window(const std::string& given) {
   if (!window_new_file(w)) return false;
   w->fileName = name;
   w->modified = false;
-  prompt_show_now(message_line(kMsgNewFile));
+  prompt_show_now(message_line(msg::kNewFile));
   for (int waited = 0; waited < 1500 && !key_waiting(); waited += 5) platform::Delay(5);
   prompt_restore();
   RedrawNeeded = true;

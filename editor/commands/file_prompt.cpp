@@ -5,18 +5,14 @@
 #include "editor/display/input.h"
 #include "editor/display/keyboard.h"
 #include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
 #include "editor/display/prompt.h"
 
 namespace editor {
 
-namespace {
-constexpr int kMsgEditHint = 302;
-constexpr int kMsgBrowseHint = 304;
-}  // namespace
-
 std::string ask_file_name(std::string_view title, int row, uint8_t attribute,
                           std::string& remembered, bool maskAllowed) {
-  if (key_playback_pending() == 0) prompt_show(get_message(kMsgEditHint));
+  if (key_playback_pending() == 0) prompt_show(get_message(msg::kEditHint));
   const std::string& ext = FileSettings.defaultExtension;
   std::string text = remembered;
   if (text.empty() && maskAllowed) text = ext.empty() ? "*.*" : "*." + ext;
@@ -29,7 +25,7 @@ std::string ask_file_name(std::string_view title, int row, uint8_t attribute,
     }
     text = normalise_name(text);
     remembered = text;
-    std::string chosen = directory_pick(text, kMsgBrowseHint, attribute, true);
+    std::string chosen = directory_pick(text, msg::kBrowseHint, attribute, true);
     if (chosen.empty()) continue;
     if (attribute == 0) {
       chosen = add_default_extension(normalise_name(chosen), ext);

@@ -14,6 +14,7 @@
 #include "editor/display/io_check.h"
 #include "editor/display/keyboard.h"
 #include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
 #include "editor/display/prompt.h"
 #include "editor/text/block.h"
 #include "editor/text/defaults.h"
@@ -27,8 +28,6 @@ namespace editor {
 
 namespace {
 
-constexpr int kMsgNoBlock = 26;
-constexpr int kMsgNoBackup = 104;
 constexpr size_t kFlushAt = size_t{1} << 18;
 constexpr char kEofMark = 0x1A;
 
@@ -168,7 +167,7 @@ bool save_file(const std::string& name, bool noKeyPoll) {
     bool backupFailed = false;
     const dos::Result c = dos::CommitReplacement(h, backup_name(name), backupFailed);
     if (backupFailed) {
-      show_error(kMsgNoBackup);
+      show_error(msg::kNoBackup);
       return false;
     }
     if (c != dos::err::kOk) {
@@ -189,7 +188,7 @@ bool save_file(const std::string& name, bool noKeyPoll) {
 
 bool write_block(const std::string& name, bool exists, bool append) {
   if (BlockBeginPos.line == nullptr || BlockEndPos.line == nullptr || BlockHidden) {
-    show_error(kMsgNoBlock);
+    show_error(msg::kNoBlock);
     return false;
   }
   prompt_working();
@@ -280,7 +279,7 @@ bool write_block(const std::string& name, bool exists, bool append) {
   bool backupFailed = false;
   const dos::Result c = dos::CommitReplacement(h, exists ? backup_name(name) : "", backupFailed);
   if (backupFailed) {
-    show_error(kMsgNoBackup);
+    show_error(msg::kNoBackup);
     return false;
   }
   return !report_io_error(io_result_of(c));

@@ -6,16 +6,13 @@
 #include "editor/display/input.h"
 #include "editor/display/keyboard.h"
 #include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
 #include "editor/display/screen.h"
 #include "editor/text/state.h"
 
 namespace editor {
 
 namespace {
-constexpr int kMsgMarkerNotSet = 29;
-constexpr int kMsgMarkerNotFound = 30;
-constexpr int kMsgGotoColumn = 311;
-constexpr int kMsgGotoLine = 312;
 
 bool window_contains(const EditWindow* w, const TextLine* line) {
   if (w->topLine == nullptr) return false;
@@ -85,12 +82,12 @@ void windows_refit_rows() {
 
 void goto_position(TextPos pos) {
   if (pos.line == nullptr) {
-    show_error(kMsgMarkerNotSet);
+    show_error(msg::kMarkerNotSet);
     return;
   }
   EditWindow* target = window_showing(pos.line);
   if (target == nullptr) {
-    show_error(kMsgMarkerNotFound);
+    show_error(msg::kMarkerNotFound);
     return;
   }
   if (target != CurrentWindow) window_make_current(window_index_of(target));
@@ -114,7 +111,7 @@ void GotoLine() {
   KeyPollingOff = true;
   count_lines(w);
   KeyPollingOff = polling;
-  const int n = input_integer(get_message(kMsgGotoLine), w->lineNo);
+  const int n = input_integer(get_message(msg::kGotoLine), w->lineNo);
   if (n <= 0 || AbortFlag) return;
   TextLine* line = first_line_of(w->curLine);
   int reached = 1;
@@ -131,7 +128,7 @@ void GotoLine() {
 
 void GotoColumn() {
   EditWindow* w = CurrentWindow;
-  const int n = input_integer(get_message(kMsgGotoColumn), w->cursorCol);
+  const int n = input_integer(get_message(msg::kGotoColumn), w->cursorCol);
   if (AbortFlag) return;
   if (n >= 1 && n <= kMaxLineLength) w->cursorCol = n;
   MenuDone = true;

@@ -10,6 +10,7 @@
 #include "editor/display/keyboard.h"
 #include "editor/display/macros.h"
 #include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
 #include "editor/display/pick_list.h"
 #include "editor/text/heap.h"
 #include "editor/text/state.h"
@@ -19,20 +20,6 @@ namespace editor {
 
 namespace {
 
-constexpr int kMsgInsufficientMemory = 35;
-constexpr int kMsgInvalidInteger = 36;
-constexpr int kMsgPlayWhileRecording = 42;
-constexpr int kMsgNotMacroFile = 50;
-constexpr int kMsgUnexpectedEnd = 153;
-constexpr int kMsgChooseToPlay = 304;
-constexpr int kMsgLoadPrompt = 307;
-constexpr int kMsgStorePrompt = 308;
-constexpr int kMsgCountTitle = 314;
-constexpr int kMsgChooseToStore = 316;
-constexpr int kMsgOverwrite = 319;
-constexpr int kMsgMacros = 383;
-constexpr int kMsgNoName = 384;
-constexpr int kMsgMacroName = 385;
 constexpr int kNameReserve = 8000;
 // The largest macro file: header and ten full names and bodies.
 constexpr uint32_t kMaxMacroFile = 7 + 10 * (1 + 255 + 1 + 255);
@@ -59,12 +46,12 @@ bool parse_count(const std::string& text, long& value) {
 
 int ask_count(int most) {
   std::string answer;
-  const std::string title = message_text(kMsgCountTitle) + std::to_string(most) + ") ";
+  const std::string title = message_text(msg::kCountTitle) + std::to_string(most) + ") ";
   input_box(title, 10, dialog_row(3), 47, answer);
   if (AbortFlag) return 0;
   long n = 0;
   if (!parse_count(answer, n)) {
-    show_error(kMsgInvalidInteger);
+    show_error(msg::kInvalidInteger);
     return 0;
   }
   return n < 1 ? 0 : static_cast<int>(n > most ? most : n);
@@ -87,25 +74,25 @@ int macro_choose(int hint) {
   list.top = 13;
   list.first = 0;
   list.hintMessage = hint;
-  list.titleMessage = kMsgMacros;
+  list.titleMessage = msg::kMacros;
   list.byDigit = true;
   list.items.clear();
   for (int slot = 0; slot < kMacroSlots; ++slot) {
     const std::string& name = Macros[slot].name;
     list.items.push_back(std::to_string(slot).append(1, ' ').append(
-        name.empty() ? message_text(kMsgNoName).substr(1) : name.substr(0, kMacroMaxName)));
+        name.empty() ? message_text(msg::kNoName).substr(1) : name.substr(0, kMacroMaxName)));
   }
   return pick_list(list);
 }
 
 void macro_name(int slot) {
   std::string answer = Macros[slot].name;
-  input_box(message_text(kMsgMacroName), 10, 20, 53, answer);
+  input_box(message_text(msg::kMacroName), 10, 20, 53, answer);
   if (AbortFlag || answer.empty()) return;
   if (answer.size() > kMacroMaxName) answer.resize(kMacroMaxName);
   if (answer.size() > Macros[slot].name.size() &&
       !memory_available(answer.size() + 1, kNameReserve)) {
-    show_error(kMsgInsufficientMemory);
+    show_error(msg::kInsufficientMemory);
     return;
   }
   Macros[slot].name = answer;
@@ -114,7 +101,7 @@ void macro_name(int slot) {
 void macro_play(int slot, int count) {
   if (Macros[slot].body.empty()) return;
   if (slot == 0 && MacroRecording) {
-    show_error(kMsgPlayWhileRecording);
+    show_error(msg::kPlayWhileRecording);
     Macros[0].body.clear();
     return;
   }
@@ -130,7 +117,7 @@ void macro_record_toggle() {
     return;
   }
   macro_record_stop();
-  const int slot = macro_choose(kMsgChooseToStore);
+  const int slot = macro_choose(msg::kChooseToStore);
   if (AbortFlag || slot < 0) return;
   macro_name(slot);
   if (!AbortFlag && slot != 0) Macros[slot].body = Macros[0].body;
@@ -147,8 +134,8 @@ bool macro_load_file(const std::string& path) {
   data.resize(got);
   switch (macro_load_bytes(data)) {
     case MacroLoad::Loaded: return true;
-    case MacroLoad::NotMacroFile: show_error(kMsgNotMacroFile); return false;
-    case MacroLoad::Truncated: show_error(kMsgUnexpectedEnd); return true;
+    case MacroLoad::NotMacroFile: show_error(msg::kNotMacroFile); return false;
+    case MacroLoad::Truncated: show_error(msg::kUnexpectedEnd); return true;
   }
   return false;
 }
@@ -168,19 +155,19 @@ void PlayRecordingTimes() { macro_play(0, 0); }
 void PlayRecordingCount(int count) { macro_play(0, count); }
 
 void PlaybackMacro() {
-  const int slot = macro_choose(kMsgChooseToPlay);
+  const int slot = macro_choose(msg::kBrowseHint);
   if (!AbortFlag && slot >= 0) macro_play(slot, 1);
 }
 
 void LoadMacros() {
   std::string name;
-  if (ask_file_name(kMsgLoadPrompt, "*.MAC", name)) macro_load_file(name);
+  if (ask_file_name(msg::kLoadPrompt, "*.MAC", name)) macro_load_file(name);
 }
 
 void StoreMacros() {
   std::string name;
-  if (!ask_file_name(kMsgStorePrompt, "", name)) return;
-  if (dos::Exists(name) && !ask_yes_no(message_text(kMsgOverwrite))) return;
+  if (!ask_file_name(msg::kStorePrompt, "", name)) return;
+  if (dos::Exists(name) && !ask_yes_no(message_text(msg::kOverwriteFile))) return;
   macro_store_file(name);
 }
 

@@ -11,6 +11,7 @@
 #include "editor/display/keyboard.h"
 #include "editor/display/macros.h"
 #include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
 #include "editor/display/prompt.h"
 #include "editor/display/screen.h"
 #include "editor/text/defaults.h"
@@ -20,9 +21,6 @@ namespace editor {
 
 namespace {
 
-constexpr int kMsgNoName = 384;
-constexpr int kMsgChooseToEdit = 404;
-constexpr int kMsgEditorHint = 405;
 constexpr int kLeft = 5, kTop = 15, kRight = 75, kBottom = 25;
 constexpr int kWidth = kRight - kLeft - 1;    // 69 columns of keys
 constexpr int kRows = kBottom - kTop - 1;     // 9 rows
@@ -210,15 +208,15 @@ std::string message_text(int number) {
 }  // namespace
 
 void macro_edit() {
-  const int slot = macro_choose(kMsgChooseToEdit);
+  const int slot = macro_choose(msg::kChooseToEdit);
   if (AbortFlag || slot < 0) return;
   macro_name(slot);
   if (AbortFlag) return;
   const std::string& name = Macros[slot].name;
-  const std::string title = name.empty() ? message_text(kMsgNoName) : " " + name + " ";
+  const std::string title = name.empty() ? message_text(msg::kNoName) : " " + name + " ";
   const PromptSnapshot prompt = prompt_snapshot();
   SavedBox box = titled_window_open(kSingleFrame, title, kLeft, kTop, kRight, kBottom);
-  prompt_show_now(get_message(kMsgEditorHint));
+  prompt_show_now(get_message(msg::kEditorHint));
   MacroEditor(Macros[slot].body).run();
   AbortFlag = false;
   if (box.drawn) titled_window_close(box);

@@ -6,6 +6,7 @@
 #include "editor/commands/editing.h"
 #include "editor/display/input.h"
 #include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
 #include "editor/text/defaults.h"
 #include "editor/text/state.h"
 
@@ -13,7 +14,6 @@ namespace editor {
 
 namespace {
 constexpr uint8_t kOrdinary = 8;
-constexpr int kMsgTabSize = 356;
 
 // The first stop right of printed column pc; 0 when there is none.
 int next_stop(const EditWindow* w, int pc) {
@@ -108,7 +108,7 @@ void BackTab() {
 
 void TabSize() {
   int size = Installed.tabSize;
-  if (input_setting(size, kMsgTabSize, 1, 100) || AbortFlag) return;
+  if (input_setting(size, msg::kTabSize, 1, 100) || AbortFlag) return;
   Installed.tabSize = size;
   EditWindow* w = FirstWindow;
   if (w == nullptr) return;

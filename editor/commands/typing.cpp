@@ -5,6 +5,7 @@
 #include "editor/commands/editing.h"
 #include "editor/display/keyboard.h"
 #include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
 #include "editor/display/prompt.h"
 #include "editor/display/screen.h"
 #include "editor/text/block.h"
@@ -14,7 +15,6 @@ namespace editor {
 
 namespace {
 constexpr int kLastTypingColumn = 998;
-constexpr int kMsgLineTooLong = 41;
 constexpr char kLiteralKey[] = "\x10";
 
 // Enter in the middle of a line: the rest of the line becomes a new line
@@ -61,7 +61,7 @@ void insert_char(uint8_t ch, bool show) {
   if (w->insertMode) {
     const int end = std::max(line_length(line) + 1, c);  // last text cell after the shift
     if (end > kMaxLineLength) {
-      show_error(kMsgLineTooLong);
+      show_error(msg::kLineTooLong);
       return;
     }
     if (line->size < end + 2 && !line_reserve(line, std::min(end + 1, kMaxLineLength), true))

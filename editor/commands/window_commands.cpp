@@ -2,6 +2,7 @@
 
 #include "editor/display/keyboard.h"
 #include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
 #include "editor/display/prompt.h"
 #include "editor/display/screen.h"
 #include "editor/text/defaults.h"
@@ -12,10 +13,6 @@
 namespace editor {
 
 namespace {
-constexpr int kMsgInsufficientMemory = 35;
-constexpr int kMsgOnlyOneWindow = 56;
-constexpr int kMsgCannotCreateWindow = 127;
-constexpr int kMsgResizeHint = 355;
 constexpr int kDialogReserve = 2000;
 constexpr uint8_t kScanUp = 0x48;
 constexpr uint8_t kScanDown = 0x50;
@@ -66,7 +63,7 @@ bool move_border(EditWindow* upper, EditWindow* lower, bool up) {
 
 void OpenWindow() {
   if (OpenWindowCount >= kMaxWindows) {
-    show_error(kMsgCannotCreateWindow);
+    show_error(msg::kCannotCreateWindow);
     return;
   }
   const bool wasZoomed = Zoomed;
@@ -141,14 +138,14 @@ std::vector<std::string> window_list_items() {
 
 void GotoWindow() {
   if (OpenWindowCount <= 1) {
-    show_error(kMsgOnlyOneWindow);
+    show_error(msg::kOnlyOneWindow);
     return;
   }
   std::vector<std::string> items = window_list_items();
   uint64_t bytes = 0;
   for (const std::string& item : items) bytes += item.size() + 1;
   if (!memory_available(bytes, kDialogReserve)) {
-    show_error(kMsgInsufficientMemory);
+    show_error(msg::kInsufficientMemory);
     return;
   }
   const auto pick = WindowCommandHooks.pickWindow;
@@ -161,7 +158,7 @@ void GotoWindow() {
 
 void ResizeWindow() {
   if (Zoomed || OpenWindowCount <= 1) {
-    show_error(kMsgOnlyOneWindow);
+    show_error(msg::kOnlyOneWindow);
     return;
   }
   EditWindow* upper = CurrentWindow;
@@ -170,7 +167,7 @@ void ResizeWindow() {
     lower = CurrentWindow;
     upper = CurrentWindow->prev;
   }
-  prompt_show_now(get_message(kMsgResizeHint));
+  prompt_show_now(get_message(msg::kResizeHint));
   const bool blockCursor = Installed.blockCursorOn;
   Installed.blockCursorOn = false;
   for (;;) {

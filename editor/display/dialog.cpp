@@ -5,6 +5,7 @@
 
 #include "editor/display/keyboard.h"
 #include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
 #include "editor/display/prompt.h"
 #include "editor/display/screen.h"
 #include "editor/text/defaults.h"
@@ -17,8 +18,6 @@
 namespace editor {
 
 namespace {
-constexpr int kMsgInsufficientMemory = 35;
-constexpr int kMsgCriticalError = 128;
 constexpr int kFirstTextRow = 3;
 
 // The error box must open even when the heap is exhausted: it saves the
@@ -74,7 +73,7 @@ SavedBox box_open(const FrameStyle& style, int left, int top, int right, int bot
   }
   if (box.cells == nullptr) {
     if (kind != kErrorBox || bytes > sizeof emergencySave) {
-      show_error(kMsgInsufficientMemory);
+      show_error(msg::kInsufficientMemory);
       return box;
     }
     box.cells = emergencySave;
@@ -186,7 +185,7 @@ uint8_t ask_choice(std::initializer_list<uint8_t> accepted) {
 
 bool report_io_error(int result) {
   if (result == 0) return false;
-  show_error(result > 255 ? kMsgCriticalError : result);
+  show_error(result > 255 ? msg::kCriticalError : result);
   return true;
 }
 

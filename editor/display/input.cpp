@@ -7,6 +7,7 @@
 #include "editor/display/dialog.h"
 #include "editor/display/keyboard.h"
 #include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
 #include "editor/display/prompt.h"
 #include "editor/display/screen.h"
 #include "editor/text/defaults.h"
@@ -16,8 +17,6 @@
 namespace editor {
 
 namespace {
-constexpr int kMsgInvalidInteger = 36;
-constexpr int kMsgOutOfRange = 72;
 constexpr size_t kMaxText = 80;
 
 struct Field {
@@ -177,7 +176,7 @@ int input_integer(std::string_view title, int current) {
   if (minus != std::string::npos) text.erase(minus, 1);
   long n = 0;
   if (!parse_integer(text, n)) {
-    show_error(kMsgInvalidInteger);
+    show_error(msg::kInvalidInteger);
     return 0;
   }
   if (n > 0 && plus != std::string::npos) return static_cast<int>(current + n);
@@ -191,9 +190,9 @@ bool input_setting(int& variable, int message, int low, int high) {
   if (text.empty()) return true;
   long n = 0;
   if (!parse_integer(text, n)) {
-    show_error(kMsgInvalidInteger);
+    show_error(msg::kInvalidInteger);
   } else if (n < low || n > high) {
-    show_error(kMsgOutOfRange);
+    show_error(msg::kOutOfRange);
   } else {
     variable = static_cast<int>(n);
   }

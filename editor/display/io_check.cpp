@@ -3,11 +3,11 @@
 #include "editor/display/critical.h"
 #include "editor/display/dialog.h"
 #include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
 
 namespace editor {
 
 namespace {
-constexpr int kMsgDiskWriteErrorOccurred = 240;
 }
 
 int io_result_of(dos::Result result) {
@@ -28,7 +28,7 @@ bool write_checked(dos::Handle file, const void* buffer, uint32_t count) {
   const dos::Result result = dos::Write(file, buffer, count, written);
   if (result == dos::err::kDiskFull || (result == dos::err::kOk && written < count)) {
     io_result(result);  // a critical error met on the way is this one
-    show_error(kMsgDiskWriteErrorOccurred);
+    show_error(msg::kDiskWriteErrorOccurred);
     return false;
   }
   return !report_io_error(io_result(result));

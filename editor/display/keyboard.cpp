@@ -3,6 +3,7 @@
 #include "editor/display/bindings.h"
 #include "editor/display/macros.h"
 #include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
 #include "editor/text/state.h"
 #include "platform/machine.h"
 
@@ -34,7 +35,7 @@ bool is_abort_key(const platform::KeyEvent& k) {
 void run_abort() {
   if (aborting) return;
   aborting = true;
-  show_error(37);  // " Command aborted"; it also empties the buffer
+  show_error(msg::kCommandAborted);  // it also empties the buffer
   AbortFlag = true;
   aborting = false;
 }
@@ -81,7 +82,7 @@ uint8_t key_read() {
 
 void key_unget(uint8_t key) {
   if (free_space() < 1) {
-    show_error(21);  // " Typeahead buffer overflow"
+    show_error(msg::kTypeaheadOverflow);
     return;
   }
   ring[--tail] = key;
@@ -91,7 +92,7 @@ bool key_push_text(std::string_view text) {
   for (size_t i = text.size(); i-- > 0;) {
     if (free_space() < 1) {
       // The error box empties the buffer, so nothing of the text stays.
-      show_error(21);
+      show_error(msg::kTypeaheadOverflow);
       return false;
     }
     key_unget(static_cast<uint8_t>(text[i]));

@@ -4,6 +4,7 @@
 
 #include "editor/display/dialog.h"
 #include "editor/display/keyboard.h"
+#include "editor/display/message_numbers.h"
 #include "editor/display/message_table.h"
 #include "editor/display/prompt.h"
 #include "editor/text/window.h"
@@ -15,10 +16,6 @@ bool AbortFlag = false;
 bool ErrorFlag = false;
 
 namespace {
-constexpr int kMsgPressEsc = 305;
-constexpr int kMsgWindowTooSmall = 22;
-constexpr int kMsgInsufficientMemory = 35;
-constexpr int kMsgLineTooLong = 41;
 int lastError = 0;
 }  // namespace
 
@@ -38,7 +35,7 @@ void show_error(int number) {
   key_flush();
   ErrorFlag = true;
   lastError = number;
-  const std::string text = get_message(number) + "-" + get_message(kMsgPressEsc);
+  const std::string text = get_message(number) + "-" + get_message(msg::kPressEscToContinue);
   const int rows = platform::video().rows();
   int row = platform::video().cursorRow();
   if (CurrentWindow != nullptr) row = CurrentWindow->textTop + CurrentWindow->cursorRow - 1;
@@ -56,13 +53,13 @@ int last_error_number() { return lastError; }
 void show_text_failure(TextFailure failure) {
   switch (failure) {
     case TextFailure::kNoMemory:
-      show_error(kMsgInsufficientMemory);
+      show_error(msg::kInsufficientMemory);
       break;
     case TextFailure::kLineTooLong:
-      show_error(kMsgLineTooLong);
+      show_error(msg::kLineTooLong);
       break;
     case TextFailure::kWindowTooSmall:
-      show_error(kMsgWindowTooSmall);
+      show_error(msg::kWindowTooSmall);
       break;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "editor/display/keyboard.h"
 #include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
 #include "editor/text/defaults.h"
 #include "platform/machine.h"
 
@@ -11,7 +12,6 @@ namespace editor {
 
 namespace {
 constexpr int kWidth = 80;
-constexpr int kMsgWorking = 327;
 
 std::string line(kWidth, ' ');
 std::string resting(kWidth, ' ');
@@ -71,7 +71,7 @@ void prompt_restore() {
   draw_row();
 }
 
-void prompt_working() { prompt_show(get_message(kMsgWorking)); }
+void prompt_working() { prompt_show(get_message(msg::kWorking)); }
 
 void prompt_show_pending_keys(std::string_view keys) {
   if (key_waiting()) return;
@@ -92,7 +92,7 @@ void prompt_show_pending_keys(std::string_view keys) {
 }
 
 void prompt_set_resting(std::string_view menuKeyNames) {
-  std::string hint = std::string(menuKeyNames) + get_message(394);
+  std::string hint = std::string(menuKeyNames) + get_message(msg::kForMenus);
   if (hint.size() > kWidth - 1) hint.resize(kWidth - 1);
   hintStart = kWidth - static_cast<int>(hint.size());
   resting.assign(kWidth, ' ');

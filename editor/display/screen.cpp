@@ -8,6 +8,7 @@
 #include "editor/display/keyboard.h"
 #include "editor/display/macros.h"
 #include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
 #include "editor/display/prompt.h"
 #include "editor/text/block.h"
 #include "editor/text/defaults.h"
@@ -19,7 +20,6 @@ namespace editor {
 
 namespace {
 constexpr int kWidth = 80;
-constexpr int kMsgNeedEga = 71;
 
 // One screen row is composed here and then copied to the screen at once;
 // the extra cell is a guard.
@@ -405,7 +405,7 @@ void ToggleBlockCursor() {
 
 void Toggle43Lines() {
   if (!EgaPresent) {
-    show_error(kMsgNeedEga);
+    show_error(msg::kNeedEga);
     return;
   }
   Installed.lines43 = !Installed.lines43;
