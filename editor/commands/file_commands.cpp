@@ -1,7 +1,6 @@
 #include "editor/commands/file_commands.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "editor/commands/directory_pick.h"
 #include "editor/commands/file_prompt.h"
@@ -225,7 +224,7 @@ void DefaultExtension() {
   answer.erase(0, answer.find_first_not_of(' ') == std::string::npos ? answer.size()
                                                                        : answer.find_first_not_of(' '));
   answer = answer.substr(0, answer.find(' '));
-  for (char& c : answer) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  answer = dos::UpperAscii(answer);
   if (answer.size() > 3) answer.resize(3);
   FileSettings.defaultExtension = answer;
 }

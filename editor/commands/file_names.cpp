@@ -1,6 +1,5 @@
 // File names as the editor handles them, the load and save options, and
 // the format each text was read with.
-#include <cctype>
 #include <unordered_map>
 
 #include "editor/commands/files.h"
@@ -57,7 +56,7 @@ std::string normalise_name(std::string_view name) {
   std::string s(name.substr(start));
   const size_t blank = s.find(' ');
   if (blank != std::string::npos) s.resize(blank);
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  s = dos::UpperAscii(s);
   const size_t slash = s.find_last_of("\\:");
   const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   std::string dir = s.substr(0, nameStart);

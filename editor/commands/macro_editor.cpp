@@ -16,6 +16,7 @@
 #include "editor/display/screen.h"
 #include "editor/text/defaults.h"
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
 
 namespace editor {
 
@@ -25,8 +26,7 @@ constexpr int kLeft = 5, kTop = 15, kRight = 75, kBottom = 25;
 constexpr int kWidth = kRight - kLeft - 1;    // 69 columns of keys
 constexpr int kRows = kBottom - kTop - 1;     // 9 rows
 constexpr size_t kBodyLimit = 255;            // a body stays below this
-constexpr uint8_t kScanLeft = 75, kScanRight = 77, kScanUp = 72, kScanDown = 80,
-                  kScanIns = 82, kScanDel = 83;
+namespace sc = platform::scan;
 
 // Where one key of the body stands in the flow.
 struct Spot {
@@ -79,12 +79,12 @@ class MacroEditor {
  private:
   bool command_key(uint8_t scan) {
     switch (scan) {
-      case kScanLeft: if (cursor_ > 0) --cursor_; return true;
-      case kScanRight: if (cursor_ < spots_.size()) ++cursor_; return true;
-      case kScanUp: vertical(-1); return true;
-      case kScanDown: vertical(+1); return true;
-      case kScanIns: insert_ = !insert_; return true;
-      case kScanDel: if (cursor_ < spots_.size()) erase(cursor_); return true;
+      case sc::kLeft: if (cursor_ > 0) --cursor_; return true;
+      case sc::kRight: if (cursor_ < spots_.size()) ++cursor_; return true;
+      case sc::kUp: vertical(-1); return true;
+      case sc::kDown: vertical(+1); return true;
+      case sc::kIns: insert_ = !insert_; return true;
+      case sc::kDel: if (cursor_ < spots_.size()) erase(cursor_); return true;
       default: return false;
     }
   }

@@ -9,13 +9,13 @@
 #include "editor/text/heap.h"
 #include "editor/text/state.h"
 #include "editor/text/window.h"
+#include "platform/scan_codes.h"
 
 namespace editor {
 
 namespace {
 constexpr int kDialogReserve = 2000;
-constexpr uint8_t kScanUp = 0x48;
-constexpr uint8_t kScanDown = 0x50;
+namespace sc = platform::scan;
 
 int ring_count() {
   int n = 0;
@@ -175,8 +175,8 @@ void ResizeWindow() {
     if (key == 13 || key == 27 || AbortFlag) break;
     if (key != 0) continue;
     const uint8_t scan = key_read();
-    if (scan == kScanUp || scan == kScanDown) {
-      if (move_border(upper, lower, scan == kScanUp)) {
+    if (scan == sc::kUp || scan == sc::kDown) {
+      if (move_border(upper, lower, scan == sc::kUp)) {
         FullRedrawLock = false;  // the whole screen, now
         redraw_all();
       }

@@ -12,7 +12,9 @@
 #include "editor/text/heap.h"
 #include "editor/text/state.h"
 #include "editor/text/window.h"
+#include "platform/dos/dos.h"
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
 #include "platform/text_window.h"
 
 namespace editor {
@@ -168,16 +170,21 @@ bool ask_yes_no(std::string_view text) {
 }
 
 uint8_t ask_choice(std::initializer_list<uint8_t> accepted) {
-  static constexpr std::string_view kScans = "OQIGMHRKPS;";
+  namespace sc = platform::scan;
+  // An extended key stands for the control character bound to it.
+  static constexpr uint8_t kScans[] = {sc::kEnd,   sc::kPgDn, sc::kPgUp, sc::kHome,
+                                       sc::kRight, sc::kUp,   sc::kIns,  sc::kLeft,
+                                       sc::kDown,  sc::kDel,  sc::kF1};
   static constexpr uint8_t kCodes[] = {2, 3, 18, 20, 4, 5, 14, 19, 24, 25, 10};
   for (;;) {
     uint8_t code = key_read();
     if (AbortFlag) return 0;
     if (code == 0) {
-      const size_t at = kScans.find(static_cast<char>(key_read()));
-      code = at == std::string_view::npos ? 0 : kCodes[at];
-    } else if (code >= 'a' && code <= 'z') {
-      code = static_cast<uint8_t>(code - 'a' + 'A');
+      const uint8_t scan = key_read();
+      const auto* at = std::find(std::begin(kScans), std::end(kScans), scan);
+      code = at == std::end(kScans) ? 0 : kCodes[at - std::begin(kScans)];
+    } else {
+      code = dos::UpperAsciiChar(code);
     }
     if (accepts(accepted, code)) return code;
   }

@@ -13,6 +13,7 @@
 #include "editor/text/defaults.h"
 #include "editor/text/state.h"
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
 
 namespace editor {
 
@@ -87,10 +88,13 @@ bool parse_integer(const std::string& text, long& value) {
 }  // namespace
 
 uint8_t field_key_for_scan(uint8_t scan) {
-  static constexpr std::string_view kScans = "sMtSGOKRwu;";
+  namespace sc = platform::scan;
+  static constexpr uint8_t kScans[] = {sc::kCtrlLeft, sc::kRight,   sc::kCtrlRight, sc::kDel,
+                                       sc::kHome,     sc::kEnd,     sc::kLeft,      sc::kIns,
+                                       sc::kCtrlHome, sc::kCtrlEnd, sc::kF1};
   static constexpr uint8_t kCodes[] = {1, 4, 6, 7, 2, 5, 19, 22, 24, 25, 10};
-  const size_t at = kScans.find(static_cast<char>(scan));
-  return at == std::string_view::npos ? 0 : kCodes[at];
+  const auto* at = std::find(std::begin(kScans), std::end(kScans), scan);
+  return at == std::end(kScans) ? 0 : kCodes[at - std::begin(kScans)];
 }
 
 void input_box(std::string_view title, int left, int top, int minWidth, std::string& text) {

@@ -1,7 +1,6 @@
 #include "editor/display/pick_list.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "editor/display/dialog.h"
 #include "editor/display/keyboard.h"
@@ -9,6 +8,7 @@
 #include "editor/display/prompt.h"
 #include "editor/display/screen.h"
 #include "editor/text/defaults.h"
+#include "platform/dos/dos.h"
 
 namespace editor {
 
@@ -25,7 +25,7 @@ std::string message_text(int number) {
 
 char first_letter(const std::string& item) {
   for (char c : item)
-    if (c != ' ') return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (c != ' ') return static_cast<char>(dos::UpperAsciiChar(static_cast<uint8_t>(c)));
   return 0;
 }
 
