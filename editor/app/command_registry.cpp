@@ -4,6 +4,7 @@
 #include "editor/commands/editing.h"
 #include "editor/commands/file_commands.h"
 #include "editor/commands/macro_commands.h"
+#include "editor/commands/screen_toggles.h"
 #include "editor/commands/window_commands.h"
 #include "editor/display/screen.h"
 #include "editor/text/state.h"

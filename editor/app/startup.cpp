@@ -4,6 +4,7 @@
 #include "editor/app/hooks.h"
 #include "editor/commands/files.h"
 #include "editor/commands/macro_commands.h"
+#include "editor/commands/screen_toggles.h"
 #include "editor/commands/window_commands.h"
 #include "editor/display/bindings.h"
 #include "editor/display/critical.h"

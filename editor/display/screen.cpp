@@ -8,7 +8,6 @@
 #include "editor/display/keyboard.h"
 #include "editor/display/macros.h"
 #include "editor/display/message.h"
-#include "editor/display/message_numbers.h"
 #include "editor/display/prompt.h"
 #include "editor/text/block.h"
 #include "editor/text/defaults.h"
@@ -70,12 +69,6 @@ void apply_cursor_shape() {
 // the line structure changed since the last complete redraw.
 bool give_way(int& rows) { return ++rows % 4 == 0 && FullRedrawLock && key_waiting(); }
 
-void restore_block_cursor_cell() {
-  const BlockCursorMemory& b = BlockCursorCell;
-  if (video().inside(b.row, b.col) && video().get(b.row, b.col).attr == Colours[kBlockCursor])
-    video().putAttr(b.row, b.col, b.attr);
-  BlockCursorCell = BlockCursorMemory{LastRow + 1, 1, 0};
-}
 
 std::string file_part(const std::string& name) {
   const size_t cut = name.find_last_of(":\\");
@@ -168,6 +161,13 @@ void screen_read(int row, int col, int count, uint8_t* to) {
     to[2 * i] = cell.ch;
     to[2 * i + 1] = cell.attr;
   }
+}
+
+void restore_block_cursor_cell() {
+  const BlockCursorMemory& b = BlockCursorCell;
+  if (video().inside(b.row, b.col) && video().get(b.row, b.col).attr == Colours[kBlockCursor])
+    video().putAttr(b.row, b.col, b.attr);
+  BlockCursorCell = BlockCursorMemory{LastRow + 1, 1, 0};
 }
 
 void draw_text_row(const EditWindow* w, int screenRow, const TextLine* line) {
@@ -390,26 +390,6 @@ void redraw_and_pause(int ms) {
   redraw_all();
   for (int waited = 0; waited < ms && !AbortFlag && !key_waiting(); waited += 5)
     platform::Delay(5);
-}
-
-void ToggleSnow() {
-  Installed.noSnowCheck = !Installed.noSnowCheck;
-  SnowAvoid = ColourAdapter && !Installed.noSnowCheck;
-}
-
-void ToggleBlockCursor() {
-  Installed.blockCursorOn = !Installed.blockCursorOn;
-  if (!Installed.blockCursorOn) restore_block_cursor_cell();
-  CursorPlaceNeeded = RedrawNeeded = true;
-}
-
-void Toggle43Lines() {
-  if (!EgaPresent) {
-    show_error(msg::kNeedEga);
-    return;
-  }
-  Installed.lines43 = !Installed.lines43;
-  set_lines_43(Installed.lines43);
 }
 
 }  // namespace editor

@@ -51,10 +51,8 @@ int permille_percent(int32_t permille);
 void show_match(int fromCol, int toCol, uint8_t attr, bool wait);
 void redraw_and_pause(int ms);
 
-// Commands.
-void ToggleSnow();
-void ToggleBlockCursor();
-void Toggle43Lines();
+// Puts back the attribute the block cursor covered, and forgets the cell.
+void restore_block_cursor_cell();
 
 // What the screen update needs from the menus: drawing an open menu again
 // after the row count changed, and closing it before a match is shown.
