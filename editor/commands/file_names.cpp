@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "editor/commands/files.h"
-#include "editor/display/install_areas.h"
+#include "editor/commands/install_areas.h"
 #include "platform/dos/dos.h"
 
 namespace editor {

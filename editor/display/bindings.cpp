@@ -1,7 +1,7 @@
 #include "editor/display/bindings.h"
 
 #include "editor/display/command_codes.h"
-#include "editor/display/install_areas.h"
+#include "editor/display/keyboard_area.h"
 
 namespace editor {
 

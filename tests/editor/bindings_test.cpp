@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "editor/commands/install_areas.h"
 #include "editor/display/command_codes.h"
-#include "editor/display/install_areas.h"
 #include "editor/display/key_names.h"
 
 namespace editor {

@@ -18,7 +18,7 @@
 #include "editor/commands/directory_pick.h"
 #include "editor/commands/file_commands.h"
 #include "editor/commands/file_prompt.h"
-#include "editor/display/install_areas.h"
+#include "editor/commands/install_areas.h"
 #include "editor/display/screen.h"
 #include "editor_fixture.h"
 #include "platform/dos/dos.h"

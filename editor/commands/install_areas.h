@@ -1,22 +1,15 @@
-// The installation areas: blocks of settings compiled into the program
-// file, each a signature (length byte and text) followed directly by its
-// data, so that an installer can find the signature in the file and
-// rewrite the data after it. The program reads them in memory; each
-// signature occurs exactly once in the program file.
+// The installation areas of settings: the screen area and the main area
+// (the key bindings' area is beside the bindings). Like it, each is a
+// signature followed directly by its data, found and rewritten in the
+// program file by an installer.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace editor {
+#include "editor/display/keyboard_area.h"
 
-// The key-binding table: entries of a length byte n (1-4), n key bytes and
-// a command code; an entry of length 0 ends the table.
-struct KeyboardArea {
-  uint8_t signature[27];  // 26, "KEYBOARD INSTALLATION AREA"
-  uint8_t capacity[2];    // 1024, little-endian
-  uint8_t entries[1024];
-};
+namespace editor {
 
 // Colour sets and display options.
 struct ScreenArea {
@@ -58,7 +51,6 @@ constexpr int kBottomMargin = 225;    // 16-bit
 constexpr int kPageLength = 227;      // 16-bit
 }  // namespace main_area
 
-extern KeyboardArea KeyboardInstallation;
 extern ScreenArea ScreenInstallation;
 extern MainArea MainInstallation;
 
