@@ -1,6 +1,7 @@
 // Which routine runs for each command code. Modules that are not built yet
 // leave their codes without an action, and those codes do nothing.
 #include "editor/app/dispatch.h"
+#include "editor/commands/command_state.h"
 #include "editor/commands/editing.h"
 #include "editor/commands/file_commands.h"
 #include "editor/commands/macro_commands.h"

@@ -1,5 +1,6 @@
 #include "editor/app/dispatch.h"
 
+#include "editor/commands/command_state.h"
 #include "editor/commands/editing.h"
 #include "editor/display/bindings.h"
 #include "editor/display/keyboard.h"

@@ -9,6 +9,9 @@
 
 namespace editor {
 
+// The code of the command that ran last.
+inline uint8_t LastCommand = 0;
+
 // The action of each command code; modules register theirs at start-up
 // (commands_register). A code without an action does nothing.
 using CommandAction = void (*)();

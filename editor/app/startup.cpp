@@ -2,6 +2,7 @@
 
 #include "editor/app/dispatch.h"
 #include "editor/app/hooks.h"
+#include "editor/commands/command_state.h"
 #include "editor/commands/files.h"
 #include "editor/commands/install_areas.h"
 #include "editor/commands/macro_commands.h"

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "editor/display/colours.h"
 #include "editor/display/dialog.h"
 #include "editor/display/message.h"
 #include "editor/display/message_numbers.h"

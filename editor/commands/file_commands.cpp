@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/commands/command_state.h"
 #include "editor/commands/directory_pick.h"
 #include "editor/commands/file_prompt.h"
 #include "editor/commands/files.h"

@@ -2,6 +2,7 @@
 // refit every jump and line-structure change ends with.
 #include <algorithm>
 
+#include "editor/commands/command_state.h"
 #include "editor/commands/editing.h"
 #include "editor/display/input.h"
 #include "editor/display/keyboard.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/commands/macro_commands.h"
+#include "editor/display/colours.h"
 #include "editor/display/dialog.h"
 #include "editor/display/key_names.h"
 #include "editor/display/keyboard.h"

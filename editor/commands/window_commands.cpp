@@ -1,5 +1,6 @@
 #include "editor/commands/window_commands.h"
 
+#include "editor/commands/command_state.h"
 #include "editor/display/keyboard.h"
 #include "editor/display/message.h"
 #include "editor/display/message_numbers.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "editor/display/colours.h"
 #include "editor/display/keyboard.h"
 #include "editor/display/message.h"
 #include "editor/display/message_numbers.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/display/colours.h"
 #include "editor/display/dialog.h"
 #include "editor/display/keyboard.h"
 #include "editor/display/message.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "editor/display/colours.h"
 #include "editor/display/dialog.h"
 #include "editor/display/keyboard.h"
 #include "editor/display/macros.h"

@@ -1,6 +1,6 @@
 // The editor's global single-instance state that several modules share:
-// the requests commands leave for the screen update, and the bookkeeping of
-// the main loop. Each module's own state lives with its module.
+// the requests changes to the text leave for the screen update. Each
+// module's own state lives with its module.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +22,8 @@ inline bool FullRedrawLock = true;
 // The last screen row: 25, or 43/50 in the taller text modes.
 inline int LastRow = 25;
 
-// The main loop.
-inline bool ExitRequested = false;
-inline bool MenuDone = true;
-inline uint8_t LastCommand = 0;
+// Where the cursor was before the last jump (PreviousPosition); lines
+// that go away take it with them.
 inline TextPos LastPosition;
 
 }  // namespace editor

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "editor/commands/install_areas.h"
 #include "editor/display/command_codes.h"
 #include "editor/display/key_names.h"
+#include "editor/display/keyboard_area.h"
 
 namespace editor {
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/display/colours.h"
 #include "editor/display/input.h"
 #include "editor/display/message_table.h"
 #include "editor/display/prompt.h"

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "editor/app/hooks.h"
+#include "editor/commands/command_state.h"
 #include "editor/commands/files.h"
 #include "editor/commands/window_commands.h"
+#include "editor/display/colours.h"
 #include "editor/display/keyboard.h"
 #include "editor/display/message.h"
 #include "editor/text/block.h"

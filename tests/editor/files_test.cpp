@@ -15,6 +15,7 @@
 
 #include "editor/app/dispatch.h"
 #include "editor/app/startup.h"
+#include "editor/commands/command_state.h"
 #include "editor/commands/directory_pick.h"
 #include "editor/commands/file_commands.h"
 #include "editor/commands/file_prompt.h"

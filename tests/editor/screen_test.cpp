@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/commands/screen_toggles.h"
+#include "editor/display/colours.h"
 #include "editor/display/macros.h"
 #include "editor/display/prompt.h"
 #include "editor_fixture.h"

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "editor/app/dispatch.h"
+#include "editor/commands/command_state.h"
 #include "editor/commands/install_areas.h"
 #include "editor/commands/macro_commands.h"
 #include "editor/display/bindings.h"
+#include "editor/display/colours.h"
 #include "editor/display/critical.h"
 #include "editor/display/input.h"
 #include "editor/display/macros.h"
