@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "editor/text/state.h"
 #include "platform/keyboard.h"
 
 namespace editor {
