@@ -66,20 +66,20 @@ void char_class_init();
 int line_buffer_bytes(int n);
 
 int line_length(const TextLine* line);
-// A new unlinked line for n characters, all blank; null (error shown) when
+// A new unlinked line for n characters, all blank; null (failure reported) when
 // n is 1000 or more or memory is short.
 TextLine* line_new(int n);
 // Makes room for n characters when `size` is not above n (keeping the text
-// when keep is set). False, error shown, text unchanged on failure.
+// when keep is set). False, failure reported, text unchanged.
 bool line_reserve(TextLine* line, int n, bool keep);
 // Inserts k blanks at col; block ends after col and markers at or after it
 // move right.
 bool line_insert_blanks(TextLine* line, int col, int k);
 // Cuts the line at pos.col; the rest moves into a new line linked after it,
-// with the markers at or after the column. Null (error shown) on failure.
+// with the markers at or after the column. Null (failure reported) on failure.
 TextLine* line_split(TextPos pos);
 // Joins the following line onto this one, its text starting at col + 1,
-// and releases it. False (error shown, nothing changed) when the result
+// and releases it. False (failure reported, nothing changed) when the result
 // would not fit.
 bool line_join(TextLine* line, int col);
 // Moves every window off a line that is about to leave its list.

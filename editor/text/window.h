@@ -74,7 +74,7 @@ int window_index();
 int window_index_of(const EditWindow* w);
 void window_make_current(int n);
 // Splits window n; the upper part keeps the larger half. Returns the new
-// window, or null (error shown).
+// window, or null (failure reported).
 EditWindow* window_divide(int n);
 void window_remove(int n);
 void window_fit_cursor(EditWindow* w);
