@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/heap.h"
-#include "editor/core/text_line.h"
+#include "editor/text/heap.h"
+#include "editor/text/text_line.h"
 
 namespace {
 

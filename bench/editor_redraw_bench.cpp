@@ -11,13 +11,13 @@
 #include <cstring>
 #include <string>
 
-#include "editor/core/block.h"
-#include "editor/core/defaults.h"
-#include "editor/core/heap.h"
-#include "editor/core/screen.h"
-#include "editor/core/state.h"
-#include "editor/core/text_line.h"
-#include "editor/core/window.h"
+#include "editor/display/screen.h"
+#include "editor/text/block.h"
+#include "editor/text/defaults.h"
+#include "editor/text/heap.h"
+#include "editor/text/state.h"
+#include "editor/text/text_line.h"
+#include "editor/text/window.h"
 #include "platform/terminal/screen_writer.h"
 #include "platform/testing/test_console.h"
 

@@ -4,9 +4,9 @@
 #include <system_error>
 #include <vector>
 
-#include "editor/core/startup.h"
+#include "editor/app/startup.h"
+#include "editor/commands/files.h"
 #include "platform/dos/dos.h"
-#include "editor/services/files.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/tty.h"
 

@@ -1,12 +1,12 @@
-#include "editor/services/bindings.h"
+#include "editor/display/bindings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "editor/core/commands.h"
-#include "editor/services/install_areas.h"
-#include "editor/services/key_names.h"
+#include "editor/display/command_codes.h"
+#include "editor/display/key_names.h"
+#include "editor/display/keyboard_area.h"
 
 namespace editor {
 namespace {

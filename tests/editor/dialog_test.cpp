@@ -1,13 +1,15 @@
+#include "editor/display/dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "editor/core/screen.h"
-#include "editor/services/dialog.h"
-#include "editor/services/input.h"
-#include "editor/services/message_table.h"
-#include "editor/services/prompt.h"
+#include "editor/display/colours.h"
+#include "editor/display/input.h"
+#include "editor/display/message_table.h"
+#include "editor/display/prompt.h"
+#include "editor/display/screen.h"
 #include "editor_fixture.h"
 
 namespace editor::testing {

@@ -6,10 +6,10 @@
 #include <variant>
 #include <vector>
 
-#include "editor/core/commands.h"
-#include "editor/core/dispatch.h"
-#include "editor/core/editing.h"
-#include "editor/core/undo_stack.h"
+#include "editor/app/dispatch.h"
+#include "editor/commands/editing.h"
+#include "editor/display/command_codes.h"
+#include "editor/text/undo_stack.h"
 #include "editor_fixture.h"
 #include "platform/keyboard.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/editing.h"
-#include "editor/core/screen.h"
-#include "editor/core/undo_stack.h"
+#include "editor/commands/editing.h"
+#include "editor/display/screen.h"
+#include "editor/text/undo_stack.h"
 #include "editor_fixture.h"
 
 namespace editor::testing {

@@ -8,22 +8,26 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/block.h"
-#include "editor/core/defaults.h"
-#include "editor/core/heap.h"
-#include "editor/core/state.h"
-#include "editor/core/text_line.h"
-#include "editor/core/undo_stack.h"
-#include "editor/core/window.h"
-#include "editor/core/window_commands.h"
-#include "editor/services/files.h"
-#include "editor/services/keyboard.h"
-#include "editor/services/message.h"
+#include "editor/app/hooks.h"
+#include "editor/commands/command_state.h"
+#include "editor/commands/files.h"
+#include "editor/commands/window_commands.h"
+#include "editor/display/colours.h"
+#include "editor/display/keyboard.h"
+#include "editor/display/message.h"
+#include "editor/text/block.h"
+#include "editor/text/defaults.h"
+#include "editor/text/heap.h"
+#include "editor/text/state.h"
+#include "editor/text/text_line.h"
+#include "editor/text/undo_stack.h"
+#include "editor/text/window.h"
 #include "platform/testing/test_console.h"
 
 namespace editor::testing {
 
 inline void reset_editor(uint64_t heapBytes, int lastRow = 25) {
+  hooks_install();
   load_cancel();  // a file still arriving would add to lines of the old heap
   heap_init(heapBytes);
   undo_forget();

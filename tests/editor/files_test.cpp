@@ -1,3 +1,5 @@
+#include "editor/commands/files.h"
+
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -11,14 +13,14 @@
 #include <sstream>
 #include <string>
 
-#include "editor/core/dispatch.h"
-#include "editor/core/screen.h"
-#include "editor/core/startup.h"
-#include "editor/services/directory_pick.h"
-#include "editor/services/file_commands.h"
-#include "editor/services/file_prompt.h"
-#include "editor/services/files.h"
-#include "editor/services/install_areas.h"
+#include "editor/app/dispatch.h"
+#include "editor/app/startup.h"
+#include "editor/commands/command_state.h"
+#include "editor/commands/directory_pick.h"
+#include "editor/commands/file_commands.h"
+#include "editor/commands/file_prompt.h"
+#include "editor/commands/install_areas.h"
+#include "editor/display/screen.h"
 #include "editor_fixture.h"
 #include "platform/dos/dos.h"
 

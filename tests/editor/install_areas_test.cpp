@@ -1,4 +1,4 @@
-#include "editor/services/install_areas.h"
+#include "editor/commands/install_areas.h"
 
 #include <gtest/gtest.h>
 

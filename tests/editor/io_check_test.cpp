@@ -1,10 +1,11 @@
+#include "editor/display/io_check.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "editor/core/screen.h"
-#include "editor/services/io_check.h"
+#include "editor/display/screen.h"
 #include "editor_fixture.h"
 
 namespace editor::testing {

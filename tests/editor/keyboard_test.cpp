@@ -1,12 +1,12 @@
-#include "editor/services/keyboard.h"
+#include "editor/display/keyboard.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "editor/services/bindings.h"
-#include "editor/services/message.h"
-#include "editor/services/macros.h"
+#include "editor/display/bindings.h"
+#include "editor/display/macros.h"
+#include "editor/display/message.h"
 #include "platform/testing/test_console.h"
 
 namespace editor {

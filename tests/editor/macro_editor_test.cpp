@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "editor/core/state.h"
-#include "editor/services/bindings.h"
-#include "editor/services/macro_commands.h"
-#include "editor/services/macros.h"
-#include "editor/services/prompt.h"
+#include "editor/commands/macro_commands.h"
+#include "editor/display/bindings.h"
+#include "editor/display/macros.h"
+#include "editor/display/prompt.h"
+#include "editor/text/state.h"
 #include "editor_fixture.h"
 #include "platform/keyboard.h"
 

@@ -1,10 +1,13 @@
+#include "editor/display/screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "editor/core/screen.h"
-#include "editor/services/macros.h"
-#include "editor/services/prompt.h"
+#include "editor/commands/screen_toggles.h"
+#include "editor/display/colours.h"
+#include "editor/display/macros.h"
+#include "editor/display/prompt.h"
 #include "editor_fixture.h"
 
 namespace editor::testing {

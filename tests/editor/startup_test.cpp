@@ -2,10 +2,9 @@
 // into keys, the key reader and the dispatcher. Modules that come later
 // (file loading, menus, typing) are stood in for by small fakes that read
 // their answers from the same keys a user would type.
-#include "editor/core/startup.h"
+#include "editor/app/startup.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,15 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/critical.h"
-#include "editor/core/dispatch.h"
-#include "editor/core/screen.h"
-#include "editor/services/bindings.h"
-#include "editor/services/input.h"
-#include "editor/services/install_areas.h"
-#include "editor/services/macro_commands.h"
-#include "editor/services/macros.h"
-#include "editor/services/prompt.h"
+#include "editor/app/dispatch.h"
+#include "editor/commands/command_state.h"
+#include "editor/commands/install_areas.h"
+#include "editor/commands/macro_commands.h"
+#include "editor/display/bindings.h"
+#include "editor/display/colours.h"
+#include "editor/display/critical.h"
+#include "editor/display/input.h"
+#include "editor/display/macros.h"
+#include "editor/display/prompt.h"
+#include "editor/display/screen.h"
 #include "editor_fixture.h"
 #include "platform/dos/dos.h"
 

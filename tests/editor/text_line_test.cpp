@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "editor/text/text_failure.h"
 #include "editor_fixture.h"
 
 namespace editor::testing {
@@ -253,6 +256,46 @@ TEST_F(LowMemoryTest, LinesFailWhileTheReserveIsStillFreeAndDialogsStillGetMemor
   void* box = heap_alloc(4000);
   EXPECT_NE(box, nullptr);
   heap_release(box, 4000);
+}
+
+// The text model only names a failure; the error box is the business of
+// whoever installed the hook. Without one nothing is shown at all.
+TEST_F(LowMemoryTest, TheTextModelNamesItsFailuresAndShowsNothingItself) {
+  static std::vector<TextFailure> reported;
+  reported.clear();
+  TextLayerHooks.failed = [](TextFailure f) { reported.push_back(f); };
+  TextLine* line = make_lines({"abc"});
+  EditWindow* w = window_open_startup();
+  w->bottomRow = w->topRow + 4;  // five rows: too small to divide
+  struct Case {
+    const char* what;
+    bool (*fails)(TextLine* line);
+    TextFailure expected;
+  };
+  const Case cases[] = {
+      {"new line", [](TextLine*) { return line_new(1000) == nullptr; }, TextFailure::kLineTooLong},
+      {"reserve", [](TextLine* l) { return !line_reserve(l, 1000, true); },
+       TextFailure::kLineTooLong},
+      {"divide", [](TextLine*) { return window_divide(1) == nullptr; },
+       TextFailure::kWindowTooSmall},
+      {"arena full",
+       [](TextLine* l) {
+         while (TextLine* fresh = line_split({l, 2})) l = fresh;
+         return true;
+       },
+       TextFailure::kNoMemory},
+  };
+  for (const Case& c : cases) {
+    reported.clear();
+    EXPECT_TRUE(c.fails(line)) << c.what;
+    EXPECT_EQ(reported, std::vector<TextFailure>{c.expected}) << c.what;
+    EXPECT_FALSE(ErrorFlag) << c.what;
+  }
+  TextLayerHooks.failed = nullptr;
+  const int shownBefore = last_error_number();
+  EXPECT_EQ(line_new(1000), nullptr);
+  EXPECT_FALSE(ErrorFlag) << "no hook, no message";
+  EXPECT_EQ(last_error_number(), shownBefore);
 }
 
 TEST_F(LowMemoryTest, AReleasedBlockLargerThanTheRequestAllowsItWhenTheTopIsUsed) {

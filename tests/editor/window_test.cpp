@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "editor/commands/command_state.h"
 #include "editor_fixture.h"
 
 namespace editor::testing {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/services/macros.h"
+#include "editor/display/macros.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A copy on the heap, exactly as long as the input, so ASan sees overreads.

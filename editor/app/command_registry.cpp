@@ -1,0 +1,78 @@
+// Which routine runs for each command code. Modules that are not built yet
+// leave their codes without an action, and those codes do nothing.
+#include "editor/app/dispatch.h"
+#include "editor/commands/command_state.h"
+#include "editor/commands/editing.h"
+#include "editor/commands/file_commands.h"
+#include "editor/commands/macro_commands.h"
+#include "editor/commands/screen_toggles.h"
+#include "editor/commands/window_commands.h"
+#include "editor/display/screen.h"
+#include "editor/text/state.h"
+#include "editor/text/window.h"
+#include "platform/machine.h"
+
+namespace editor {
+
+namespace {
+
+bool any_window_modified() {
+  EditWindow* w = FirstWindow;
+  if (w == nullptr) return false;
+  do {
+    if (w->modified) return true;
+    w = w->next;
+  } while (w != FirstWindow);
+  return false;
+}
+
+// Closes every window and ends the editor. Until the files module asks
+// whether to save, a modified file keeps the editor open: nothing is lost
+// unasked.
+void quit_all() {
+  if (WindowCommandHooks.askSaveBeforeClose == nullptr && any_window_modified()) {
+    platform::Beep();
+    return;
+  }
+  for (int guard = 0; guard < kWindowRecords && !ExitRequested; ++guard) CloseWindow(true);
+}
+
+template <int Slot>
+void play_macro() { PlayMacroSlot(Slot); }
+template <int Count>
+void play_recording() { PlayRecordingCount(Count); }
+
+template <int... N>
+void register_numbered(std::integer_sequence<int, N...>) {
+  ((CommandActions[cmd::PlayMacro1 + N] = &play_macro<N + 1>), ...);
+  ((CommandActions[cmd::PlayRecording1 + N] = &play_recording<N + 1>), ...);
+}
+
+}  // namespace
+
+void commands_register() {
+  for (CommandAction& a : CommandActions) a = nullptr;
+  CommandActions[cmd::QuitAll] = quit_all;
+  CommandActions[cmd::OpenWindow] = [] { OpenWindow(); };
+  CommandActions[cmd::CloseWindow] = [] { CloseWindow(); };
+  CommandActions[cmd::NextWindow] = [] { NextWindow(); };
+  CommandActions[cmd::PreviousWindow] = [] { PreviousWindow(); };
+  CommandActions[cmd::GotoWindow] = [] { GotoWindow(); };
+  CommandActions[cmd::ResizeWindow] = [] { ResizeWindow(); };
+  CommandActions[cmd::ZoomWindow] = [] { ZoomWindow(); };
+  CommandActions[cmd::ToggleZoomState] = [] { ToggleZoomState(); };
+  CommandActions[cmd::ToggleSnow] = [] { ToggleSnow(); };
+  CommandActions[cmd::ToggleBlockCursor] = [] { ToggleBlockCursor(); };
+  CommandActions[cmd::Toggle43Lines] = [] { Toggle43Lines(); };
+  CommandActions[cmd::LoadMacros] = [] { LoadMacros(); };
+  CommandActions[cmd::StoreMacros] = [] { StoreMacros(); };
+  CommandActions[cmd::RecordMacro] = [] { RecordMacro(); };
+  CommandActions[cmd::PlayRecordingTimes] = [] { PlayRecordingTimes(); };
+  CommandActions[cmd::PlaybackMacro] = [] { PlaybackMacro(); };
+  CommandActions[cmd::EditMacro] = [] { EditMacro(); };
+  register_numbered(std::make_integer_sequence<int, 9>{});
+  editing_register();
+  file_commands_register();
+}
+
+}  // namespace editor

@@ -1,0 +1,144 @@
+#include "editor/app/startup.h"
+
+#include "editor/app/dispatch.h"
+#include "editor/app/hooks.h"
+#include "editor/commands/command_state.h"
+#include "editor/commands/files.h"
+#include "editor/commands/install_areas.h"
+#include "editor/commands/macro_commands.h"
+#include "editor/commands/screen_toggles.h"
+#include "editor/commands/window_commands.h"
+#include "editor/display/bindings.h"
+#include "editor/display/critical.h"
+#include "editor/display/key_names.h"
+#include "editor/display/keyboard.h"
+#include "editor/display/macros.h"
+#include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
+#include "editor/display/prompt.h"
+#include "editor/display/screen.h"
+#include "editor/text/block.h"
+#include "editor/text/defaults.h"
+#include "editor/text/heap.h"
+#include "editor/text/state.h"
+#include "editor/text/text_line.h"
+#include "editor/text/undo_stack.h"
+#include "editor/text/window.h"
+
+namespace editor {
+
+namespace {
+
+constexpr size_t kMaxCommandLine = 255;
+constexpr int kMaxArguments = 3;
+
+bool has_wildcard(const std::string& arg) {
+  return arg.find_first_of("*?") != std::string::npos;
+}
+
+std::string find_home_directory() {
+  std::string home = main_area_string(main_area::kHomeDirectory, 64);
+  if (home.empty() && dos::GetCurrentDirectory(0, home) != dos::err::kOk) home.clear();
+  if (!home.empty() && home.back() != ':' && home.back() != '\\') home += '\\';
+  return home;
+}
+
+void reset_state() {
+  AbortFlag = ErrorFlag = AbortableOperation = false;
+  marks_reset();
+  ExitRequested = false;
+  MacroRecording = false;
+  MemoryReserve = kNormalReserve;
+  OpenWindowCount = 0;
+  windows_init();
+  char_class_init();
+}
+
+}  // namespace
+
+void editor_init(const std::vector<std::string>& args) {
+  hooks_install();
+  load_cancel();  // its lines go with the old heap
+  heap_init(heap_default_size());
+  undo_forget();  // its lines went with the old arena
+  install_areas_apply();
+  file_options_from_install_area();
+  file_formats_reset();
+  reset_state();
+  screen_init();
+  file_id_reset();
+  bindings_derive();
+  critical_install();
+  key_flush();
+  macros_clear();
+  commands_register();
+  ArgumentCount = static_cast<int>(args.size());
+}
+
+bool editor_startup(std::string& consoleText) {
+  if (DerivedKeys.openWindow.empty()) {
+    std::string text = get_message(msg::kNoOpenWindowKeys);
+    text.pop_back();  // the blank get_message adds
+    consoleText = "\r\n" + text + "\r\n";
+    return false;
+  }
+  window_open_startup();
+  Zoomed = false;
+  if (Installed.startZoomed) zoom_toggle(false);
+  LastPosition = TextPos{CurrentWindow->curLine, 1};
+  HomeDirectory = find_home_directory();
+  HelpFileName = HomeDirectory + "ZAW" + "." + "HLP";
+  MacroFileName = HomeDirectory + "ZAW" + "." + "MAC";
+  HelpAvailable = dos::Exists(HelpFileName) &&
+                  dos::Open(HelpFileName, dos::OpenMode::Read, HelpFile) == dos::err::kOk;
+  if (dos::Exists(MacroFileName)) macro_load_file(MacroFileName);
+  prompt_set_resting(keys_text(DerivedKeys.menu[0]));
+  prompt_restore();
+  return true;
+}
+
+std::string command_line_text(const std::vector<std::string>& args, bool& lines43) {
+  const std::string& open = DerivedKeys.openWindow;
+  lines43 = false;
+  if (args.empty()) return open + "\x18\r";
+  std::string keys;
+  const int count = static_cast<int>(args.size()) < kMaxArguments
+                        ? static_cast<int>(args.size()) : kMaxArguments;
+  for (int i = 0; i < count; ++i) {
+    const std::string& arg = args[static_cast<size_t>(i)];
+    if (!arg.empty() && arg[0] == '/') {
+      lines43 = true;
+      continue;
+    }
+    if (has_wildcard(arg) && i == 0) {
+      keys = DerivedKeys.menu[0] + "FO" + arg + "\r";
+      break;
+    }
+    keys += open + arg + "\r";
+    if (has_wildcard(arg)) break;
+  }
+  if (keys.size() > kMaxCommandLine) keys.resize(kMaxCommandLine);
+  return keys;
+}
+
+void command_line_keys(const std::vector<std::string>& args) {
+  bool lines43 = false;
+  const std::string keys = command_line_text(args, lines43);
+  if (lines43) {
+    Installed.lines43 = false;
+    Toggle43Lines();
+  }
+  key_push_text(keys);
+}
+
+int editor_main(const std::vector<std::string>& args, std::string& consoleText) {
+  BreakCheckOff breakOff;
+  editor_init(args);
+  if (!editor_startup(consoleText)) return 1;
+  command_line_keys(args);
+  main_loop();
+  screen_restore();
+  return 0;
+}
+
+}  // namespace editor

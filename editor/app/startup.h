@@ -1,0 +1,30 @@
+// How the editor starts: the initialisation sequence, the start-up window
+// and companion files, and the command line turned into keys.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "editor/commands/home_files.h"
+
+namespace editor {
+
+inline int ArgumentCount = 0;
+
+// The program: runs the editor over the installed machine and returns its
+// exit code. Text the program must leave on the console after the screen
+// is given back (the start-up refusal) goes into consoleText.
+int editor_main(const std::vector<std::string>& args, std::string& consoleText);
+
+// The initialisation sequence up to the start-up window.
+void editor_init(const std::vector<std::string>& args);
+// The start-up window and companion files; false when the editor cannot
+// start (the open-window command has no keys), with the text to show.
+bool editor_startup(std::string& consoleText);
+// The keys the command-line arguments stand for, at most 255 bytes, and
+// whether a "/" switch asked for 43/50 lines.
+std::string command_line_text(const std::vector<std::string>& args, bool& lines43);
+// Pushes those keys into the typeahead buffer (and switches 43/50 lines).
+void command_line_keys(const std::vector<std::string>& args);
+
+}  // namespace editor

@@ -1,0 +1,423 @@
+// Reading a file into lines, and opening a file into a window.
+//
+// The file is read in large blocks and its lines are cut straight out of
+// them, each into a line buffer of its exact length: a file of millions of
+// lines costs little more than its text and one record per line.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/commands/files.h"
+#include "editor/display/dialog.h"
+#include "editor/display/io_check.h"
+#include "editor/display/keyboard.h"
+#include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
+#include "editor/display/prompt.h"
+#include "editor/text/block.h"
+#include "editor/text/defaults.h"
+#include "editor/text/state.h"
+#include "editor/text/text_line.h"
+#include "editor/text/window.h"
+#include "platform/dos/dos.h"
+#include "platform/machine.h"
+
+namespace editor {
+
+namespace {
+
+constexpr int kPiece = 998;
+constexpr size_t kBlock = size_t{1} << 20;
+constexpr uint8_t kEofMark = 0x1A;
+constexpr uint64_t kPollMs = 100;
+
+std::string message_line(int number) {
+  std::string t = get_message(number);
+  if (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+// Builds the chain of new lines; stops at the first line there is no
+// memory for (the error is shown by the line allocation).
+class LineBuilder {
+ public:
+  bool failed = false;
+  TextLine* first = nullptr;
+  TextLine* last = nullptr;
+  int32_t count = 0;
+
+  void add_logical(const uint8_t* p, size_t n) {
+    do {
+      const size_t take = n > kPiece ? kPiece : n;
+      add_piece(p, take);
+      p += take;
+      n -= take;
+    } while (n > 0 && !failed);
+  }
+
+ private:
+  std::string expanded_;
+
+  void add_piece(const uint8_t* p, size_t n) {
+    if (failed) return;
+    if (FileSettings.expandTabs && n > 0 && std::memchr(p, '\t', n) != nullptr) {
+      const int tab = Installed.tabSize > 0 ? Installed.tabSize : 8;
+      expanded_.clear();
+      for (size_t i = 0; i < n; ++i) {
+        if (p[i] == '\t') expanded_.append(tab - expanded_.size() % tab, ' ');
+        else expanded_.push_back(static_cast<char>(p[i]));
+      }
+      // Expansion can carry a piece past the longest line: the rest goes on
+      // further lines rather than being cut off.
+      const auto* e = reinterpret_cast<const uint8_t*>(expanded_.data());
+      size_t left = expanded_.size();
+      do {
+        const size_t take = left > kPiece ? kPiece : left;
+        store(e, take);
+        e += take;
+        left -= take;
+      } while (left > 0 && !failed);
+      return;
+    }
+    store(p, n);
+  }
+
+  void store(const uint8_t* p, size_t n) {
+    TextLine* line = line_new(static_cast<int>(n));
+    if (line == nullptr) {
+      failed = true;
+      return;
+    }
+    if (n > 0) std::memcpy(line->text + 1, p, n);
+    if (FileSettings.stripHighBit && n > 0 && line->text[1] == '.') {
+      // A leading dot (formatter commands) would be taken for a command of
+      // the editor's own print formatter.
+      line->text[1] = '@';
+      if (n > 1 && line->text[2] == '.') line->text[2] = '@';
+    }
+    line->prev = last;
+    if (last != nullptr) last->next = line;
+    else first = line;
+    last = line;
+    ++count;
+  }
+};
+
+// One file being read: the open handle, the block buffer with the bytes
+// carried over from the last block, and what has been learned of the
+// file's format so far.
+struct Loader {
+  dos::Handle file = 0;
+  std::vector<uint8_t> buffer = std::vector<uint8_t>(kBlock + kPiece + 2);
+  size_t tail = 0;  // bytes carried over from the previous block
+  bool ended = false, styleKnown = false, readError = false;
+  bool hadMark = false, lastHadEnd = false;
+  dos::LineEnds style = dos::LineEnds::CrLf;
+  uint64_t lastPoll = platform::Ticks();
+  LineBuilder lines;
+  int fileId = 0;  // the text the lines go to, while reading in the background
+  std::string name;
+  bool aborted = false;
+};
+
+// The load's memory rules (a larger reserve, buffers of exact size) hold
+// only while a block is being cut into lines, so that dialogs shown
+// between background steps see the ordinary ones.
+class LoadModes {
+ public:
+  explicit LoadModes(bool abortable) : wasAbortable_(AbortableOperation) {
+    MemoryReserve = kCopyLoadReserve;
+    ExactSizeMode = true;
+    AbortableOperation = abortable;
+  }
+  ~LoadModes() {
+    MemoryReserve = kNormalReserve;
+    ExactSizeMode = false;
+    AbortableOperation = wasAbortable_;
+  }
+  LoadModes(const LoadModes&) = delete;
+  LoadModes& operator=(const LoadModes&) = delete;
+
+ private:
+  bool wasAbortable_;
+};
+
+// Reads at most `want` bytes and cuts the lines they complete. True while
+// there is more to read; false at the end of the file, on a read error, a
+// memory shortage or (when polling) the abort key.
+bool read_block(Loader& l, size_t want, bool poll) {
+  uint32_t got = 0;
+  if (read_checked(l.file, l.buffer.data() + l.tail, static_cast<uint32_t>(want), got)) {
+    l.readError = true;
+    return false;
+  }
+  const bool atEnd = got < want;
+  size_t filled = l.tail + got;
+  if (FileSettings.stripHighBit)
+    for (size_t i = l.tail; i < filled; ++i) l.buffer[i] &= 0x7F;
+  if (atEnd) {
+    // 1Ah at the very end of a file is the DOS end mark, not text.
+    while (filled > 0 && l.buffer[filled - 1] == kEofMark) {
+      --filled;
+      l.hadMark = true;
+    }
+  }
+  const uint8_t* p = l.buffer.data();
+  const uint8_t* end = p + filled;
+  while (p < end && !l.lines.failed) {
+    const auto* lf = static_cast<const uint8_t*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (lf == nullptr) break;
+    const bool cr = lf > p && lf[-1] == '\r';
+    if (!l.styleKnown) {
+      l.style = cr ? dos::LineEnds::CrLf : dos::LineEnds::Lf;
+      l.styleKnown = true;
+    }
+    l.lines.add_logical(p, static_cast<size_t>(lf - p) - (cr ? 1 : 0));
+    p = lf + 1;
+    l.lastHadEnd = true;
+  }
+  if (l.lines.failed) return false;
+  size_t rest = static_cast<size_t>(end - p);
+  if (atEnd) {
+    if (rest > 0) {
+      l.lines.add_logical(p, rest);
+      l.lastHadEnd = false;
+    }
+    l.ended = true;
+    return false;
+  }
+  // A long run without a line end leaves its whole pieces now; the rest
+  // (at most one piece and a CR) joins the next block.
+  while (rest > kPiece + 1 && !l.lines.failed) {
+    l.lines.add_logical(p, kPiece);
+    p += kPiece;
+    rest -= kPiece;
+    l.lastHadEnd = false;
+  }
+  std::memmove(l.buffer.data(), p, rest);
+  l.tail = rest;
+  if (l.lines.failed) return false;
+  // Polling shows the screen too: a few times a second is enough for the
+  // abort key and costs the load nothing.
+  if (poll && platform::Ticks() - l.lastPoll >= kPollMs) {
+    l.lastPoll = platform::Ticks();
+    key_poll();
+    if (AbortFlag && AbortableOperation) {
+      l.aborted = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+void set_format(const Loader& l, int fileId) {
+  FileFormat& f = file_format(fileId);
+  f.ends = l.style;
+  f.finalLineEnd = l.lastHadEnd;
+  f.eofMark = l.style == dos::LineEnds::CrLf && l.hadMark;
+  f.partOf.clear();
+  f.partMessage = 0;
+  if (!l.ended) {
+    f.partOf = l.name;
+    f.partMessage = l.lines.failed ? msg::kInsufficientMemory
+                    : l.readError  ? msg::kDiskReadError
+                                   : msg::kCommandAborted;
+  }
+}
+
+// The file whose reading goes on while the editor waits for keys: a large
+// file shows its first screen at once and the rest arrives in idle time.
+std::unique_ptr<Loader> Background;
+
+// The text may have gone (its last window closed, QuitAll) while it was
+// still arriving: its lines are then no longer there to add to.
+bool background_text_alive() {
+  EditWindow* w = FirstWindow;
+  if (w == nullptr) return false;
+  do {
+    if (w->fileId == Background->fileId && w->curLine != nullptr) return true;
+    w = w->next;
+  } while (w != FirstWindow);
+  return false;
+}
+
+void background_complete() {
+  dos::Close(Background->file);
+  if (Background->lines.failed) ErrorFlag = false;  // what was read stays
+  set_format(*Background, Background->fileId);
+  Background.reset();
+  RedrawNeeded = true;
+}
+
+// The first block of a file read in the background: enough for the first
+// screens, small enough to show at once.
+constexpr size_t kFirstBlock = size_t{256} << 10;
+
+}  // namespace
+
+void load_cancel() {
+  if (Background == nullptr) return;
+  dos::Close(Background->file);
+  Background.reset();
+}
+
+bool load_in_background() { return Background != nullptr; }
+
+bool load_background_step() {
+  if (Background == nullptr) return false;
+  if (!background_text_alive()) {
+    load_cancel();
+    return false;
+  }
+  bool more = false;
+  {
+    LoadModes modes(false);
+    more = read_block(*Background, kBlock, false);
+  }
+  // Short texts fill their window as they arrive; a long one is already
+  // showing all it can.
+  if (Background->lines.count < 256) RedrawNeeded = true;
+  if (!more) background_complete();
+  return more;
+}
+
+void load_finish() {
+  if (Background == nullptr) return;
+  if (!background_text_alive()) {
+    load_cancel();
+    return;
+  }
+  // The user asked for a command, not for a load: the abort key cannot cut
+  // the text short here (it stays in the queue for the command), or a
+  // file would look whole with its end missing.
+  prompt_show_now(message_line(msg::kReading));
+  {
+    LoadModes modes(false);
+    while (read_block(*Background, kBlock, true)) {
+    }
+  }
+  prompt_restore();
+  background_complete();
+}
+
+bool load_file(const std::string& name, bool merge, bool background) {
+  if (name.empty() || AbortFlag || CurrentWindow == nullptr) return false;
+  // Only one file arrives at a time, and what follows may need all of it.
+  load_finish();
+  prompt_show_now(message_line(msg::kReading));
+  auto l = std::make_unique<Loader>();
+  const dos::Result opened = dos::Open(name, dos::OpenMode::Read, l->file);
+  if (opened != dos::err::kOk) {
+    report_io_error(io_result_of(opened));
+    return false;
+  }
+  EditWindow* w = CurrentWindow;
+  TextLine* at = w->curLine;
+  const bool replaceEmpty = !merge && at != nullptr && at->prev == nullptr && at->next == nullptr &&
+                            line_length(at) == 0 && !file_shown_elsewhere(w);
+  // Only a whole new text can go on arriving later: nothing else is
+  // linked after its last line.
+  const bool later = background && replaceEmpty;
+  bool more = false;
+  l->name = name;
+  {
+    LoadModes modes(true);
+    more = read_block(*l, later ? kFirstBlock : kBlock, true);
+    if (!later || l->lines.first == nullptr)
+      while (more) more = read_block(*l, kBlock, true);
+  }
+  LineBuilder& lines = l->lines;
+  if (!more) {
+    dos::Close(l->file);
+    if (lines.failed) ErrorFlag = false;  // what was read stays: the file counts as loaded
+  }
+
+  if (lines.first != nullptr) {
+    if (replaceEmpty) {
+      line_unlink_fixup(at);
+      line_free(at);
+      w->topLine = w->curLine = lines.first;
+    } else {
+      lines.last->next = at->next;
+      if (at->next != nullptr) at->next->prev = lines.last;
+      at->next = lines.first;
+      lines.first->prev = at;
+    }
+    FullRedrawLock = false;
+  }
+  if (merge) {
+    if (lines.first != nullptr) {
+      w->modified = true;
+      block_clear_flags();
+      BlockBeginPos = TextPos{lines.first, 1};
+      BlockEndPos = TextPos{lines.last, line_length(lines.last) + 1};
+      BlockHidden = false;
+    }
+  } else {
+    w->cursorRow = w->cursorCol = 1;
+    w->lineNo = 1;
+    w->hScroll = 1;
+    set_format(*l, w->fileId);
+  }
+  const bool ok = !l->readError || lines.first != nullptr;
+  if (more) {
+    l->fileId = w->fileId;
+    Background = std::move(l);
+  }
+  RedrawNeeded = true;
+  prompt_restore();
+  return ok;
+}
+
+bool file_open_into_window(const std::string& given) {
+  EditWindow* w = CurrentWindow;
+  const std::string name = given.empty() ? "NONAME" : given;
+  if (name == "NONAME") {
+    if (!window_new_file(w)) return false;
+    return true;
+  }
+  if (file_is_device(name)) {
+    show_error(msg::kCannotReadDevice);
+    return false;
+  }
+  if (share_file_if_open(name)) return true;
+  dos::Handle h;
+  const dos::Result r = dos::Open(name, dos::OpenMode::Read, h);
+  if (r == dos::err::kOk) {
+    dos::Close(h);
+    if (!window_new_file(w)) return false;
+    w->fileName = name;
+    load_file(name, false, true);
+    w->fileName = name;
+    w->modified = false;
+    return true;
+  }
+  if (io_result_of(r) > 255) {
+    report_io_error(io_result_of(r));
+    return false;
+  }
+  // A file that is there but cannot be read is refused: creating it to
+  // try the name would empty it.
+  if (dos::Exists(name)) {
+    show_error(msg::kAccessDenied);
+    return false;
+  }
+  dos::Handle probe;
+  if (dos::Create(name, 0, probe) != dos::err::kOk) {
+    show_error(msg::kAccessDenied);
+    return false;
+  }
+  dos::Close(probe);
+  dos::Delete(name);
+  if (!window_new_file(w)) return false;
+  w->fileName = name;
+  w->modified = false;
+  prompt_show_now(message_line(msg::kNewFile));
+  for (int waited = 0; waited < 1500 && !key_waiting(); waited += 5) platform::Delay(5);
+  prompt_restore();
+  RedrawNeeded = true;
+  return true;
+}
+
+}  // namespace editor

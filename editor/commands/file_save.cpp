@@ -1,0 +1,314 @@
+// Writing texts to files: saving a window's text with a backup, writing
+// the marked block, and the rescue files.
+//
+// A save never puts the old file at risk: the text goes into a new file in
+// the same directory, which is flushed to disk and only then takes the
+// name; the old file is kept as the backup. A save that fails leaves the
+// old file as it was.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/commands/files.h"
+#include "editor/display/dialog.h"
+#include "editor/display/io_check.h"
+#include "editor/display/keyboard.h"
+#include "editor/display/message.h"
+#include "editor/display/message_numbers.h"
+#include "editor/display/prompt.h"
+#include "editor/text/block.h"
+#include "editor/text/defaults.h"
+#include "editor/text/state.h"
+#include "editor/text/text_line.h"
+#include "editor/text/window.h"
+#include "platform/dos/dos.h"
+#include "platform/machine.h"
+
+namespace editor {
+
+namespace {
+
+constexpr size_t kFlushAt = size_t{1} << 18;
+constexpr char kEofMark = 0x1A;
+
+std::string_view line_text(const TextLine* line) {
+  return {reinterpret_cast<const char*>(static_cast<const uint8_t*>(line->text)) + 1, static_cast<size_t>(line_length(line))};
+}
+
+// Collects the text and writes it in large pieces.
+class Output {
+ public:
+  Output(dos::Handle h, bool report) : handle_(h), report_(report) { buffer_.reserve(kFlushAt + 2048); }
+  bool failed = false;
+
+  void line(std::string_view text, bool withEnd, dos::LineEnds ends) {
+    if (FileSettings.writeTabs) buffer_ += compress_blanks(text, Installed.tabSize);
+    else buffer_ += text;
+    if (withEnd) buffer_ += ends == dos::LineEnds::CrLf ? "\r\n" : "\n";
+  }
+  void raw(std::string_view text) { buffer_ += text; }
+  bool full() const { return buffer_.size() >= kFlushAt; }
+  bool flush() {
+    if (failed || buffer_.empty()) return !failed;
+    if (report_) {
+      failed = !write_checked(handle_, buffer_.data(), static_cast<uint32_t>(buffer_.size()));
+    } else {
+      uint32_t written = 0;
+      failed = dos::Write(handle_, buffer_.data(), static_cast<uint32_t>(buffer_.size()), written) !=
+                   dos::err::kOk ||
+               written != buffer_.size();
+    }
+    buffer_.clear();
+    return !failed;
+  }
+
+ private:
+  dos::Handle handle_;
+  bool report_;
+  std::string buffer_;
+};
+
+// The lines of a text from `first`, each up to its last character (and the
+// block's columns on its first and last line).
+bool write_lines(Output& out, const TextLine* first, int firstCol, const TextLine* last, int lastCol,
+                 const FileFormat& format, bool poll) {
+  uint64_t lastPoll = platform::Ticks();
+  for (const TextLine* l = first; l != nullptr; l = l->next) {
+    std::string_view t = line_text(l);
+    if (l == last && lastCol > 0) t = t.substr(0, std::min<size_t>(t.size(), size_t(lastCol - 1)));
+    if (l == first && firstCol > 1) t = firstCol - 1 < int(t.size()) ? t.substr(size_t(firstCol - 1)) : "";
+    const bool isLast = l == last || l->next == nullptr;
+    out.line(t, !isLast || format.finalLineEnd, format.ends);
+    if (out.full()) {
+      if (!out.flush()) return false;
+      if (poll && platform::Ticks() - lastPoll >= 100) {
+        lastPoll = platform::Ticks();
+        key_poll();
+        if (AbortFlag) return false;
+      }
+    }
+    if (isLast) break;
+  }
+  return out.flush();
+}
+
+
+}  // namespace
+
+std::string compress_blanks(std::string_view text, int tabSize) {
+  if (tabSize < 1) tabSize = 8;
+  std::string out;
+  out.reserve(text.size());
+  int blanks = 0;
+  char quote = 0;
+  char prev = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const int col = static_cast<int>(i) + 1;
+    if (quote == 0 && c == ' ') {
+      ++blanks;
+      // The next column follows a tab stop: the blanks before it become a tab.
+      if (col % tabSize == 0 && blanks >= 2) {
+        out.append(static_cast<size_t>((blanks + tabSize - 1) / tabSize), '\t');
+        blanks = 0;
+      }
+    } else {
+      out.append(static_cast<size_t>(blanks), ' ');
+      blanks = 0;
+      out.push_back(c);
+      if (quote == 0) {
+        if (c == '\'' || c == '"') quote = c;
+      } else if (c == quote && !(quote == '"' && prev == '\\')) {
+        quote = 0;
+      }
+    }
+    prev = c;
+  }
+  out.append(static_cast<size_t>(blanks), ' ');
+  return out;
+}
+
+bool save_file(const std::string& name, bool noKeyPoll) {
+  EditWindow* w = CurrentWindow;
+  if (w == nullptr || name.empty()) return false;
+  load_finish();  // never write a text that is still arriving
+  // Part of a file written over the file would lose the rest of it for
+  // good (the second save replaces the backup too): that text can only go
+  // to another name.
+  const FileFormat& read = file_format(w->fileId);
+  if (!read.partOf.empty() && (read.partOf == name || dos::SameFile(name, read.partOf))) {
+    show_error(read.partMessage);
+    return false;
+  }
+  prompt_working();
+  const bool wasAbortable = AbortableOperation;
+  AbortableOperation = true;
+  const bool device = file_is_device(name);
+  dos::Handle h;
+  const dos::Result r = device ? dos::Create(name, 0, h) : dos::CreateReplacement(name, h);
+  if (r != dos::err::kOk) {
+    AbortableOperation = wasAbortable;
+    report_io_error(io_result_of(r));
+    return false;
+  }
+  const FileFormat format = file_format(w->fileId);
+  Output out(h, true);
+  bool ok = write_lines(out, file_first_line(w), 1, nullptr, 0, format, !noKeyPoll) && !AbortFlag;
+  if (ok && !device && format.eofMark) {
+    out.raw(std::string_view(&kEofMark, 1));
+    ok = out.flush();
+  }
+  AbortableOperation = wasAbortable;
+  if (device) {
+    dos::Close(h);
+  } else if (!ok) {
+    dos::AbandonReplacement(h);
+  } else {
+    bool backupFailed = false;
+    const dos::Result c = dos::CommitReplacement(h, backup_name(name), backupFailed);
+    if (backupFailed) {
+      show_error(msg::kNoBackup);
+      return false;
+    }
+    if (c != dos::err::kOk) {
+      report_io_error(io_result_of(c));
+      return false;
+    }
+  }
+  if (!ok) return false;
+  const int id = w->fileId;
+  for (EditWindow* v = w;;) {
+    if (v->fileId == id) v->modified = false;
+    v = v->next;
+    if (v == nullptr || v == w) break;
+  }
+  RedrawNeeded = true;
+  return true;
+}
+
+bool write_block(const std::string& name, bool exists, bool append) {
+  if (BlockBeginPos.line == nullptr || BlockEndPos.line == nullptr || BlockHidden) {
+    show_error(msg::kNoBlock);
+    return false;
+  }
+  prompt_working();
+  const bool device = file_is_device(name);
+  FileFormat format;  // DOS text unless the file being replaced or extended says otherwise
+  format.finalLineEnd = false;
+  dos::Handle h;
+  dos::Result r;
+  bool replacement = false;
+  std::string joint;  // a line end the appended text needs first
+  if (exists && !device) {
+    // The file's own line ends, from its start.
+    dos::Handle probe;
+    if (dos::Open(name, dos::OpenMode::Read, probe) == dos::err::kOk) {
+      char head[4096];
+      uint32_t got = 0;
+      dos::Read(probe, head, sizeof head, got);
+      dos::Close(probe);
+      const void* lf = std::memchr(head, '\n', got);
+      if (lf != nullptr) {
+        const char* p = static_cast<const char*>(lf);
+        if (p == head || p[-1] != '\r') {
+          format.ends = dos::LineEnds::Lf;
+          format.eofMark = false;
+          format.finalLineEnd = true;
+        }
+      }
+    }
+  }
+  if (append && exists && !device) {
+    r = dos::Open(name, dos::OpenMode::ReadWrite, h);
+    if (r != dos::err::kOk) {
+      report_io_error(io_result_of(r));
+      return false;
+    }
+    uint32_t size = 0, pos = 0;
+    dos::FileSize(h, size);
+    const uint32_t start = size % 128 == 0 ? (size >= 128 ? size - 128 : 0) : size - size % 128;
+    char last[128];
+    uint32_t got = 0;
+    dos::Seek(h, start, dos::SeekFrom::Start, pos);
+    if (read_checked(h, last, size - start, got)) {
+      dos::Close(h);
+      return false;
+    }
+    const void* mark = std::memchr(last, kEofMark, got);
+    uint32_t at = mark != nullptr ? start + uint32_t(static_cast<const char*>(mark) - last) : size;
+    // The appended text starts on a line of its own.
+    const uint32_t before = at - start;
+    if (at > 0 && before > 0 && last[before - 1] != '\n')
+      joint = format.ends == dos::LineEnds::CrLf ? "\r\n" : "\n";
+    dos::Seek(h, at, dos::SeekFrom::Start, pos);
+  } else if (device) {
+    r = dos::Create(name, 0, h);
+  } else {
+    r = dos::CreateReplacement(name, h);
+    replacement = true;
+  }
+  if (!append && r != dos::err::kOk) {
+    report_io_error(io_result_of(r));
+    return false;
+  }
+  Output out(h, true);
+  out.raw(joint);
+  bool ok = write_lines(out, BlockBeginPos.line, BlockBeginPos.col, BlockEndPos.line, BlockEndPos.col,
+                        format, true) &&
+            !AbortFlag;
+  if (ok && !device && format.eofMark) {
+    out.raw(std::string_view(&kEofMark, 1));
+    ok = out.flush();
+  }
+  if (ok && append && exists && !device) {
+    uint32_t written = 0;
+    dos::Write(h, "", 0, written);  // nothing of the old end stays behind the new one
+  }
+  if (!replacement) {
+    const dos::Result c = dos::Close(h);
+    if (ok && c != dos::err::kOk) {
+      report_io_error(io_result_of(c));
+      ok = false;
+    }
+    return ok;
+  }
+  if (!ok) {
+    dos::AbandonReplacement(h);
+    return false;
+  }
+  bool backupFailed = false;
+  const dos::Result c = dos::CommitReplacement(h, exists ? backup_name(name) : "", backupFailed);
+  if (backupFailed) {
+    show_error(msg::kNoBackup);
+    return false;
+  }
+  return !report_io_error(io_result_of(c));
+}
+
+void files_rescue_all() {
+  if (FirstWindow == nullptr) return;
+  // Nobody is there to answer Abort, Retry, Ignore: an error fails the write.
+  dos::SetCriticalHandler(nullptr);
+  std::vector<int> done;
+  EditWindow* w = FirstWindow;
+  do {
+    bool seen = false;
+    for (int id : done) seen = seen || id == w->fileId;
+    if (w->modified && !seen && w->topLine != nullptr) {
+      done.push_back(w->fileId);
+      dos::Handle h;
+      std::string host;
+      const std::string name = w->fileName == "NONAME" ? "" : w->fileName;
+      if (dos::CreateRescueFile(name, h, host) == dos::err::kOk) {
+        FileFormat format = file_format(w->fileId);
+        format.finalLineEnd = true;
+        Output out(h, false);
+        write_lines(out, first_line_of(w->topLine), 1, nullptr, 0, format, false);
+        dos::Close(h);
+      }
+    }
+    w = w->next;
+  } while (w != nullptr && w != FirstWindow);
+}
+
+}  // namespace editor

@@ -1,0 +1,107 @@
+#include "editor/commands/install_areas.h"
+
+#include <cstddef>
+#include <string_view>
+
+#include "editor/text/defaults.h"
+
+namespace editor {
+
+namespace {
+
+constexpr ScreenArea default_screen() {
+  ScreenArea a{};
+  install_put_signature(a.signature, "SCREEN INSTALLATION AREA");
+  constexpr uint8_t mono[9] = {0x07, 0x70, 0x70, 0x07, 0x70, 0x07, 0x0F, 0x70, 0x0F};
+  constexpr uint8_t color[9] = {0x17, 0x30, 0x70, 0x0F, 0x70, 0x70, 0x70, 0x1F, 0x7F};
+  for (int i = 0; i < 9; ++i) {
+    a.monoColors[i] = mono[i];
+    a.colorColors[i] = color[i];
+  }
+  return a;
+}
+
+constexpr void put_word(uint8_t* data, int offset, uint16_t value) {
+  data[offset] = static_cast<uint8_t>(value & 0xff);
+  data[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+constexpr MainArea default_main() {
+  MainArea a{};
+  install_put_signature(a.signature, "MAIN INSTALLATION AREA");
+  uint8_t* d = a.data;
+  using namespace main_area;
+  put_word(d, kUndoLimit, 20);
+  put_word(d, kTabSize, 8);
+  d[kExpandTabs] = 1;
+  constexpr std::string_view printer = "PLAIN.PDF";
+  d[kPrinterFile] = static_cast<uint8_t>(printer.size());
+  for (size_t i = 0; i < printer.size(); ++i)
+    d[kPrinterFile + 1 + i] = static_cast<uint8_t>(printer[i]);
+  d[142] = 1;
+  d[kKeyHelp] = 1;
+  d[kInsertMode] = 1;
+  d[kAutoIndent] = 1;
+  d[kFixedTabs] = 1;
+  put_word(d, kLeftMargin, 1);
+  put_word(d, kRightMargin, 65);
+  put_word(d, kTopMargin, 3);
+  put_word(d, kBottomMargin, 8);
+  put_word(d, kPageLength, 66);
+  d[229] = 1;
+  return a;
+}
+
+static_assert(sizeof(ScreenArea) == 25 + 21);
+static_assert(sizeof(MainArea) == 23 + 230);
+
+}  // namespace
+
+// Not const: the program file may have been rewritten, so the contents
+// are read at run time, never folded into the code. Kept even when
+// nothing seems to use them, so the areas are always in the file.
+[[gnu::used]] constinit ScreenArea ScreenInstallation = default_screen();
+[[gnu::used]] constinit MainArea MainInstallation = default_main();
+
+std::string main_area_string(int offset, int capacity) {
+  const uint8_t* d = MainInstallation.data + offset;
+  const int n = d[0] < capacity ? d[0] : capacity;
+  return std::string(reinterpret_cast<const char*>(d + 1), static_cast<size_t>(n));
+}
+
+void install_areas_apply() {
+  using namespace main_area;
+  const uint8_t* d = MainInstallation.data;
+  InstalledDefaults& in = Installed;
+  in.undoLimit = main_area_word(kUndoLimit) & 0x7fff;
+  const int tab = main_area_word(kTabSize);
+  in.tabSize = tab >= 1 && tab <= 100 ? tab : 8;
+  in.startZoomed = d[kZoomState] != 0;
+  in.keyHelp = d[kKeyHelp] != 0;
+  in.insertMode = d[kInsertMode] != 0;
+  in.autoIndent = d[kAutoIndent] != 0;
+  in.fixedTabs = d[kFixedTabs] != 0;
+  in.leftMargin = main_area_word(kLeftMargin);
+  in.rightMargin = main_area_word(kRightMargin);
+  in.topMargin = main_area_word(kTopMargin);
+  in.bottomMargin = main_area_word(kBottomMargin);
+  in.pageLength = main_area_word(kPageLength);
+  for (int i = 0; i < 9; ++i) {
+    in.monoColours[i] = ScreenInstallation.monoColors[i];
+    in.colourColours[i] = ScreenInstallation.colorColors[i];
+  }
+  in.noSnowCheck = ScreenInstallation.noSnowCheck != 0;
+  in.blockCursorOn = ScreenInstallation.blockCursorOn != 0;
+  in.lines43 = ScreenInstallation.lines43 != 0;
+}
+
+uint16_t main_area_word(int offset) {
+  const uint8_t* d = MainInstallation.data;
+  return static_cast<uint16_t>(d[offset] | d[offset + 1] << 8);
+}
+
+void main_area_set_word(int offset, uint16_t value) {
+  put_word(MainInstallation.data, offset, value);
+}
+
+}  // namespace editor

@@ -1,0 +1,51 @@
+#include "editor/text/block.h"
+
+#include "editor/text/state.h"
+#include "editor/text/text_failure.h"
+#include "editor/text/window.h"
+
+namespace editor {
+
+bool markers_on_line(const TextLine* line) {
+  for (const TextPos& m : Markers)
+    if (m.line == line) return true;
+  return false;
+}
+
+void markers_refresh_flag(TextLine* line) {
+  if (!markers_on_line(line)) line->flags &= static_cast<uint16_t>(~kLineMarker);
+}
+
+void block_clear_flags() {
+  EditWindow* w = FirstWindow;
+  if (w == nullptr) return;
+  do {
+    for (TextLine* line = file_first_line(w); line != nullptr; line = line->next)
+      line->flags &= static_cast<uint16_t>(~kLineInBlock);
+    w = w->next;
+  } while (w != FirstWindow);
+}
+
+bool block_flag_lines() {
+  if (BlockHidden || BlockBeginPos.line == nullptr || BlockEndPos.line == nullptr) return true;
+  int lines = 0;
+  for (TextLine* line = BlockBeginPos.line; line != nullptr; line = line->next) {
+    if (!(line->flags & kLineInBlock)) {
+      line->flags |= kLineInBlock;
+      RedrawNeeded = true;
+    }
+    if (line == BlockEndPos.line) break;
+    if (++lines % 4 == 0 && FullRedrawLock && text_key_waiting()) return false;
+  }
+  return true;
+}
+
+void marks_reset() {
+  BlockBeginPos = BlockEndPos = TextPos{};
+  BlockHidden = true;
+  ColumnBlock = false;
+  Markers.fill(TextPos{});
+  MarkersHidden = false;
+}
+
+}  // namespace editor

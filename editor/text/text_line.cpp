@@ -1,0 +1,212 @@
+#include "editor/text/text_line.h"
+
+#include <cstring>
+
+#include "editor/text/block.h"
+#include "editor/text/heap.h"
+#include "editor/text/state.h"
+#include "editor/text/text_failure.h"
+#include "editor/text/window.h"
+
+namespace editor {
+
+uint8_t CharClass[256];
+
+namespace {
+
+int fileIdCounter = 0;
+
+void buffer_release(TextLine* line) {
+  heap_release(line->text, static_cast<size_t>(line->size) + 1);
+}
+
+// Markers of `from` at or after column `col` move to `to`, shifted by
+// `shift`; the marker flags follow.
+void markers_move(TextLine* from, int col, TextLine* to, int shift) {
+  bool moved = false;
+  for (TextPos& m : Markers)
+    if (m.line == from && m.col >= col) {
+      m.line = to;
+      m.col += shift;
+      moved = true;
+    }
+  if (moved && !MarkersHidden) to->flags |= kLineMarker;
+  if (from != to) markers_refresh_flag(from);
+}
+
+void forget_positions(const TextLine* line) {
+  for (TextPos& m : Markers)
+    if (m.line == line) m = TextPos{};
+  if (BlockBeginPos.line == line) BlockBeginPos = TextPos{};
+  if (BlockEndPos.line == line) BlockEndPos = TextPos{};
+  if (LastPosition.line == line) LastPosition = TextPos{};
+}
+}  // namespace
+
+void char_class_init() {
+  std::memset(CharClass, 8, sizeof CharClass);
+  CharClass[1] = 6;
+  CharClass[2] = 1;
+  CharClass[4] = 2;
+  CharClass[14] = 7;
+  CharClass[19] = 3;
+  CharClass[20] = 4;
+  CharClass[22] = 5;
+}
+
+int line_buffer_bytes(int n) { return ExactSizeMode ? n + 1 : (n / 8 + 1) * 8; }
+
+int line_length(const TextLine* line) {
+  const uint8_t* text = line->text;
+  int c = line->size;
+  while (c > 0 && text[c] == ' ') --c;
+  return c;
+}
+
+TextLine* line_new(int n) {
+  if (n >= 1000) {
+    text_failed(TextFailure::kLineTooLong);
+    return nullptr;
+  }
+  const int bytes = line_buffer_bytes(n < 0 ? 0 : n);
+  if (!memory_available(static_cast<uint64_t>(bytes) + sizeof(TextLine),
+                        static_cast<uint64_t>(MemoryReserve))) {
+    text_failed(TextFailure::kNoMemory);
+    return nullptr;
+  }
+  auto* line = static_cast<TextLine*>(heap_alloc(sizeof(TextLine)));
+  auto* text = static_cast<uint8_t*>(heap_alloc(static_cast<size_t>(bytes)));
+  if (line == nullptr || text == nullptr) {  // the arena itself is exhausted
+    heap_release(line, sizeof(TextLine));
+    heap_release(text, static_cast<size_t>(bytes));
+    text_failed(TextFailure::kNoMemory);
+    return nullptr;
+  }
+  std::memset(text, ' ', static_cast<size_t>(bytes));
+  line->next = nullptr;
+  line->prev = nullptr;
+  line->text = text;
+  line->flags = kLineCreated;
+  line->size = static_cast<int16_t>(bytes - 1);
+  return line;
+}
+
+bool line_reserve(TextLine* line, int n, bool keep) {
+  if (n < line->size) return true;
+  if (n >= 1000) {
+    text_failed(TextFailure::kLineTooLong);
+    return false;
+  }
+  const int bytes = line_buffer_bytes(n);
+  uint8_t* text = nullptr;
+  if (memory_available(static_cast<uint64_t>(bytes), static_cast<uint64_t>(MemoryReserve)))
+    text = static_cast<uint8_t*>(heap_alloc(static_cast<size_t>(bytes)));
+  if (text == nullptr) {
+    text_failed(TextFailure::kNoMemory);
+    return false;
+  }
+  const size_t kept = keep ? static_cast<size_t>(line->size) + 1 : 0;
+  std::memcpy(text, line->text, kept);
+  std::memset(text + kept, ' ', static_cast<size_t>(bytes) - kept);
+  buffer_release(line);
+  line->text = text;
+  line->size = static_cast<int16_t>(bytes - 1);
+  return true;
+}
+
+bool line_insert_blanks(TextLine* line, int col, int k) {
+  if (k <= 0) return true;
+  const int length = line_length(line);
+  if (!line_reserve(line, (length > col ? length : col) + k + 1, true)) return false;
+  if (length >= col)
+    std::memmove(line->text + col + k, line->text + col, static_cast<size_t>(length - col + 1));
+  std::memset(line->text + col, ' ', static_cast<size_t>(k));
+  if (BlockBeginPos.line == line && BlockBeginPos.col > col) BlockBeginPos.col += k;
+  if (BlockEndPos.line == line && BlockEndPos.col > col) BlockEndPos.col += k;
+  for (TextPos& m : Markers)
+    if (m.line == line && m.col >= col) m.col += k;
+  return true;
+}
+
+TextLine* line_split(TextPos pos) {
+  TextLine* line = pos.line;
+  const int length = line_length(line);
+  const int c = pos.col < 1 ? 1 : pos.col;
+  const int tail = length >= c ? length - c + 1 : 0;
+  TextLine* fresh = line_new(tail);
+  if (fresh == nullptr) return nullptr;
+  fresh->prev = line;
+  fresh->next = line->next;
+  if (line->next != nullptr) line->next->prev = fresh;
+  line->next = fresh;
+  if (tail > 0) {
+    std::memcpy(fresh->text + 1, line->text + c, static_cast<size_t>(tail));
+    std::memset(line->text + c, ' ', static_cast<size_t>(tail));
+  }
+  markers_move(line, c, fresh, 1 - c);
+  FullRedrawLock = false;
+  return fresh;
+}
+
+bool line_join(TextLine* line, int col) {
+  TextLine* next = line->next;
+  if (next == nullptr) return true;
+  const int length = line_length(next);
+  if (!line_reserve(line, col + length, true)) return false;
+  markers_move(next, 1, line, col);
+  if (length > 0)
+    std::memcpy(line->text + col + 1, next->text + 1, static_cast<size_t>(length));
+  // Callers move block ends off the joined line first; one left behind
+  // would point into a released line, so it is moved here the same way.
+  if (BlockBeginPos.line == next) {
+    BlockBeginPos = TextPos{line, BlockBeginPos.col + col};
+    if (!BlockHidden) line->flags |= kLineInBlock;
+  }
+  if (BlockEndPos.line == next) BlockEndPos = TextPos{line, BlockEndPos.col + col};
+  if (LastPosition.line == next) LastPosition = TextPos{line, LastPosition.col + col};
+  // Other windows of the file may show the joined line.
+  line_unlink_fixup(next);
+  line->next = next->next;
+  if (next->next != nullptr) next->next->prev = line;
+  next->next = next->prev = nullptr;
+  line_free(next);
+  FullRedrawLock = false;
+  return true;
+}
+
+void line_free(TextLine* line) {
+  if (line == nullptr) return;
+  forget_positions(line);
+  buffer_release(line);
+  heap_release(line, sizeof(TextLine));
+}
+
+void file_release(TextLine* any) {
+  if (any == nullptr) return;
+  TextLine* line = first_line_of(any);
+  while (line != nullptr) {
+    TextLine* next = line->next;
+    line_free(line);
+    line = next;
+  }
+}
+
+TextLine* first_line_of(TextLine* line) {
+  while (line != nullptr && line->prev != nullptr) line = line->prev;
+  return line;
+}
+
+TextLine* last_line_of(TextLine* line) {
+  while (line != nullptr && line->next != nullptr) line = line->next;
+  return line;
+}
+
+int next_file_id() {
+  const int id = fileIdCounter;
+  fileIdCounter = (fileIdCounter + 1) % 32767;
+  return id;
+}
+
+void file_id_reset() { fileIdCounter = 0; }
+
+}  // namespace editor
