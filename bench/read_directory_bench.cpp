@@ -16,7 +16,8 @@
 
 #include "platform/dos/dos.h"
 #include "platform/testing/test_console.h"
-#include "shell/config/config_record.h"
+#include "shell/config/config_defaults.h"
+#include "shell/core/config_record.h"
 #include "shell/core/layout.h"
 #include "shell/core/shell_state.h"
 #include "shell/directory/dir_table.h"
@@ -35,7 +36,9 @@ const std::filesystem::path& Directory() {
     for (int i = 0; i < shell::kMaxEntries; ++i) {
       char name[96];
       std::snprintf(name, sizeof name, "a rather long file name number %04d of the benchmark.%s", i,
-                    i % 3 == 0 ? "text" : i % 3 == 1 ? "cpp" : "markdown");
+                    i % 3 == 0   ? "text"
+                    : i % 3 == 1 ? "cpp"
+                                 : "markdown");
       std::ofstream(root / name) << std::string(static_cast<size_t>(i * 7 % 5000), 'x');
     }
     std::atexit([] {
@@ -80,8 +83,8 @@ void BM_LsLong(benchmark::State& state) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>("ls"), const_cast<char*>("-l"), const_cast<char*>(dir.c_str()),
-                    nullptr};
+    char* argv[] = {const_cast<char*>("ls"), const_cast<char*>("-l"),
+                    const_cast<char*>(dir.c_str()), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "ls", &actions, nullptr, argv, environ) != 0) {
       state.SkipWithError("ls did not start");

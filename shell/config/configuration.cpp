@@ -5,6 +5,7 @@
 
 #include "platform/machine.h"
 #include "platform/text_window.h"
+#include "shell/config/config_defaults.h"
 #include "shell/core/dos_access.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/layout.h"

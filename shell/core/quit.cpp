@@ -1,13 +1,10 @@
-// Quit: leave the shell for good, after a question unless the user is an
-// expert.
-#include "shell/core/commands.h"
+#include "shell/core/main_loop.h"
 #include "shell/core/prompt.h"
 #include "shell/core/shell_state.h"
 
 namespace shell {
 
-void Quit(bool execute, bool normal) {
-  MenuItem("Quit", "Quit ZAPT! and Return to DOS", normal, 25, 3);
+void Quit(bool execute, bool) {
   if (!execute) return;
   redrawMenu = true;
   char answer = 'Y';

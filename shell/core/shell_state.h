@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/config/config_record.h"
+#include "shell/core/config_record.h"
 #include "shell/core/handoff.h"
 
 namespace shell {
@@ -77,7 +77,6 @@ struct ShellHooks {
   void (*changeDirectoryPrompt)() = nullptr;         // Alt-C
   void (*refreshDrive)() = nullptr;                  // Alt-F
   void (*cleanUpTreeFiles)(bool keepAll) = nullptr;  // on exit
-  void (*installCriticalErrorHandler)() = nullptr;   // before the configuration
   void (*loadTreesAtStartUp)() = nullptr;            // trees of marked drives
   void (*saveModifiedTree)() = nullptr;              // each turn of the main loop
   void (*driveChanged)(char oldDrive) = nullptr;     // after the Drive command

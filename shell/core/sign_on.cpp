@@ -4,9 +4,9 @@
 #include "platform/machine.h"
 #include "platform/text_window.h"
 #include "shell/core/keyboard.h"
+#include "shell/core/main_loop.h"
 #include "shell/core/screen.h"
 #include "shell/core/shell_state.h"
-#include "shell/core/startup.h"
 
 namespace shell {
 

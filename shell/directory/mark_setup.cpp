@@ -5,12 +5,12 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/text_lines.h"
-#include "shell/config/io_error.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/prompt.h"
 #include "shell/core/shell_state.h"
 #include "shell/directory/dir_table.h"
 #include "shell/directory/file_window.h"
+#include "shell/directory/io_check.h"
 #include "shell/directory/tagging.h"
 
 namespace shell {
@@ -115,9 +115,9 @@ void RunSave() {
     return;
   }
   uint32_t written = 0;
-  ::dos::Result result = text.empty() ? ::dos::err::kOk
-                                      : ::dos::Write(handle, text.data(),
-                                                     static_cast<uint32_t>(text.size()), written);
+  ::dos::Result result =
+      text.empty() ? ::dos::err::kOk
+                   : ::dos::Write(handle, text.data(), static_cast<uint32_t>(text.size()), written);
   const ::dos::Result closed = ::dos::Close(handle);
   if (result == ::dos::err::kOk) result = closed;
   if (result == ::dos::err::kOk) return;

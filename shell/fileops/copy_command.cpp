@@ -1,6 +1,5 @@
 #include <string>
 
-#include "shell/core/commands.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/prompt.h"
 #include "shell/core/shell_state.h"
@@ -21,9 +20,15 @@ void ShowCopyMenu() {
   ShowPrompt(2, 2, "Copy:           (F)ile            (M)ultiple        (O)verwrite");
   ShowHint(2, 3, "              Single File       Selected Files");
   switch (config->overwriteMode) {
-    case kAlways: ShowHint(57, 3, "Always"); break;
-    case kOlderFiles: ShowHint(54, 3, "Older Files"); break;
-    default: ShowHint(56, 3, "Prompted"); break;
+    case kAlways:
+      ShowHint(57, 3, "Always");
+      break;
+    case kOlderFiles:
+      ShowHint(54, 3, "Older Files");
+      break;
+    default:
+      ShowHint(56, 3, "Prompted");
+      break;
   }
   ShowHint(2, 4, "Select Desired Copy Action with First Letter of the Command or <ESC> to Exit");
 }
@@ -47,8 +52,9 @@ void CopyCommand() {
   }
   if (commandKey == 'F') {
     ShowPrompt(2, 2, "Copy File");
-    ShowHint(2, 4, std::string("Select by Moving Cursor  ") + char(24) + " " + char(25) +
-                       "  Keys and Typing <CR> - or - Type <Esc> to EXIT");
+    ShowHint(2, 4,
+             std::string("Select by Moving Cursor  ") + char(24) + " " + char(25) +
+                 "  Keys and Typing <CR> - or - Type <Esc> to EXIT");
     tagMode = false;
     if (SelectFiles("")) {
       const int i = CurrentIndex();
@@ -74,9 +80,7 @@ void CopyCommand() {
   criticalErrorsInBox = true;
 }
 
-void Copy(bool execute, bool normal) {
-  MenuItem("Copy", "Make a Copy of One or More files To a Different Drive and/or Directory", normal,
-           22, 2);
+void Copy(bool execute, bool) {
   if (!execute) return;
   CopyCommand();
   redrawMenu = true;

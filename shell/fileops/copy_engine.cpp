@@ -5,13 +5,13 @@
 #include "platform/machine.h"
 #include "platform/text_window.h"
 #include "platform/video.h"
-#include "shell/config/io_error.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/prompt.h"
 #include "shell/core/screen.h"
 #include "shell/core/shell_state.h"
 #include "shell/directory/dir_table.h"
 #include "shell/directory/file_window.h"
+#include "shell/directory/io_check.h"
 #include "shell/fileops/copy.h"
 
 namespace shell {
@@ -92,8 +92,7 @@ void ReadDestinationSpace() {
 char OverwriteVerdict(uint16_t srcDate, uint16_t srcTime, uint32_t srcSize, uint16_t dstDate,
                       uint16_t dstTime, uint32_t dstSize, std::string& verdict) {
   const auto high = [](uint16_t date) { return static_cast<int16_t>(date); };
-  const bool newer =
-      high(dstDate) > high(srcDate) || (dstDate == srcDate && dstTime > srcTime);
+  const bool newer = high(dstDate) > high(srcDate) || (dstDate == srcDate && dstTime > srcTime);
   if (newer) {
     verdict = "Destination File is Newer than Source File!";
     return 'N';
@@ -172,8 +171,10 @@ bool CopyFileData(const std::string& source, const std::string& destination) {
 
 void CopyEngine() {
   if (!SelectDestination()) return;
-  if (hooks.showFromTop != nullptr) hooks.showFromTop();
-  else ShowFromTop();
+  if (hooks.showFromTop != nullptr)
+    hooks.showFromTop();
+  else
+    ShowFromTop();
   for (int i = 1; i <= entryCount; ++i) {
     DirEntry& entry = *dirEntries[i];
     if (entry.tagged && !entry.isDirectory()) {
@@ -189,8 +190,8 @@ void CopyEngine() {
         destinationFree += dst.size;
         if (config->overwriteMode != kAlways) {
           std::string verdict;
-          commandKey = static_cast<uint8_t>(
-              OverwriteVerdict(src.date, src.time, src.size, dst.date, dst.time, dst.size, verdict));
+          commandKey = static_cast<uint8_t>(OverwriteVerdict(src.date, src.time, src.size, dst.date,
+                                                             dst.time, dst.size, verdict));
           if (config->overwriteMode == kPrompted)
             commandKey = static_cast<uint8_t>(AskOverwrite(verdict, src, dst));
         }

@@ -2,12 +2,12 @@
 
 #include "platform/dos/dos.h"
 #include "platform/text_window.h"
-#include "shell/config/io_error.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/prompt.h"
 #include "shell/core/screen.h"
 #include "shell/core/shell_state.h"
 #include "shell/directory/dir_table.h"
+#include "shell/directory/io_check.h"
 #include "shell/fileops/copy.h"
 
 namespace shell {
@@ -33,7 +33,8 @@ char AskDriveLetter() {
     if (key == kEsc) return kEsc;
     const char letter = key == kEnter ? ::dos::CurrentDrive() : key;
     if (validDrives.find(letter) != std::string::npos) return letter;
-    ShowStatus(std::string("Drive ") + letter + ":  is an Invalid Drive,   Press a Key to Continue...");
+    ShowStatus(std::string("Drive ") + letter +
+               ":  is an Invalid Drive,   Press a Key to Continue...");
     GetKey(false);
     ClearStatus();
   }
@@ -87,8 +88,9 @@ bool SelectDestination() {
     platform::text().setAttr(ColourOf(Colour::PromptLine));
     PutText(17, 1, "Select Drive");
     ShowDriveList(letter, 30, 1, true);
-    ShowHint(2, 4, std::string("Enter Pathname of Destination Directory or Press ") + kUpArrow +
-                       " or " + kDownArrow + " for a List.");
+    ShowHint(2, 4,
+             std::string("Enter Pathname of Destination Directory or Press ") + kUpArrow + " or " +
+                 kDownArrow + " for a List.");
     ShowPrompt(2, 2, "Directory Name:");
     std::string typed = recall->copyDestination.str();
     if (!EditPathName(typed, 2, 3, 72, true)) return false;
@@ -119,7 +121,8 @@ bool SelectDestination() {
       ::dos::ChangeDirectory(currentPath);
     }
     if (accepted) {
-      destinationIsRoot = destinationDirectory.size() >= 3 && destinationDirectory.substr(2) == "\\";
+      destinationIsRoot =
+          destinationDirectory.size() >= 3 && destinationDirectory.substr(2) == "\\";
       ClearPrompt();
       ClearStatus();
       return true;

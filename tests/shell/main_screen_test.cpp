@@ -3,9 +3,10 @@
 #include <tuple>
 
 #include "platform/machine.h"
+#include "shell/app/startup.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/layout.h"
-#include "shell/core/startup.h"
+#include "shell/core/main_loop.h"
 #include "shell/core/status_windows.h"
 #include "tests/shell/support/shell_fixture.h"
 

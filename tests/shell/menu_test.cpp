@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/core/commands.h"
+#include "shell/app/startup.h"
 #include "shell/core/keyboard.h"
+#include "shell/core/main_loop.h"
 #include "shell/core/prompt.h"
-#include "shell/core/startup.h"
 #include "tests/shell/support/shell_fixture.h"
 
 namespace shell::testing {

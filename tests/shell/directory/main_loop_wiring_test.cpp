@@ -1,9 +1,10 @@
 // The directory as the shell's start-up and main loop drive it.
 #include <gtest/gtest.h>
 
+#include "shell/app/startup.h"
+#include "shell/core/main_loop.h"
 #include "shell/core/menu.h"
 #include "shell/core/shell_state.h"
-#include "shell/core/startup.h"
 #include "shell/directory/dir_table.h"
 #include "shell/directory/file_window.h"
 #include "tests/shell/support/shell_fixture.h"

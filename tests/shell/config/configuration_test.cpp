@@ -5,9 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "shell/app/startup.h"
 #include "shell/core/layout.h"
+#include "shell/core/main_loop.h"
 #include "shell/core/prompt.h"
-#include "shell/core/startup.h"
 #include "tests/shell/support/shell_fixture.h"
 
 namespace shell::testing {

@@ -1,9 +1,11 @@
+#include "shell/core/critical_error.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/testing/test_console.h"
-#include "shell/config/critical_error.h"
-#include "shell/config/io_error.h"
+#include "shell/core/io_error.h"
 #include "shell/directory/dir_table.h"
+#include "shell/directory/io_check.h"
 #include "tests/shell/directory/temp_drive.h"
 
 namespace shell {
@@ -74,7 +76,9 @@ TEST(CriticalError, ShouldTakeOnlyAbortRetryOrIgnore) {
     ::dos::CriticalAnswer answer;
   } cases[] = {{"xr", ::dos::CriticalAnswer::Retry},
                {"i", ::dos::CriticalAnswer::Ignore},
-               {"\x1b" "A", ::dos::CriticalAnswer::Abort},
+               {"\x1b"
+                "A",
+                ::dos::CriticalAnswer::Abort},
                {"q1I", ::dos::CriticalAnswer::Ignore}};
   for (const Case& c : cases) {
     m.console.type(c.keys);
@@ -102,7 +106,9 @@ TEST(IoError, ShouldReportAndReselectTheDriveAfterAnAbort) {
   TestMachine m;
   dirtest::TempDrive drive;
   drive.dir("d");
-  ASSERT_EQ(::dos::ConfigureDrives("C=" + drive.root().string() + ",D=" + (drive.root() / "d").string()), 0);
+  ASSERT_EQ(
+      ::dos::ConfigureDrives("C=" + drive.root().string() + ",D=" + (drive.root() / "d").string()),
+      0);
   currentPath = "D:\\";
   ASSERT_EQ(::dos::SelectDrive('C'), 0);
   EXPECT_TRUE(ReportIoError(255));

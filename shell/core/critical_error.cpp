@@ -1,23 +1,29 @@
-#include "shell/config/critical_error.h"
+#include "shell/core/critical_error.h"
 
 #include <algorithm>
 #include <cctype>
 #include <iterator>
 
 #include "platform/machine.h"
+#include "shell/core/prompt.h"
 #include "shell/core/shell_state.h"
-#include "shell/directory/core_api.h"
 
 namespace shell {
 
-
 std::string DeviceErrorText(int code) {
-  static constexpr const char* kTexts[] = {
-      "Disk is Write Protected", "Unknown Unit",     "Device Not Ready",
-      "Unknown Command",         "Data Error (CRC)", "Bad Request Structure Length",
-      "Seek Error",              "Unknown Media",    "Sector Not Found",
-      "Printer Out Of Paper",    "Write Fault",      "Read Fault",
-      "General Failure"};
+  static constexpr const char* kTexts[] = {"Disk is Write Protected",
+                                           "Unknown Unit",
+                                           "Device Not Ready",
+                                           "Unknown Command",
+                                           "Data Error (CRC)",
+                                           "Bad Request Structure Length",
+                                           "Seek Error",
+                                           "Unknown Media",
+                                           "Sector Not Found",
+                                           "Printer Out Of Paper",
+                                           "Write Fault",
+                                           "Read Fault",
+                                           "General Failure"};
   if (code < 0 || code >= static_cast<int>(std::size(kTexts))) return "Unknown Error";
   return kTexts[code];
 }
@@ -68,22 +74,22 @@ bool questionOnStatusLine = false;
 void ShowCriticalQuestion(const std::string& text) {
   const int length = static_cast<int>(text.size());
   const int x = (80 - length) / 2 + 1;
-  const uint8_t colour = core_api::CriticalErrorColour();
+  const uint8_t colour = ColourOf(Colour::CriticalErrorWindow);
   criticalErrorShown = true;
   questionOnStatusLine = !criticalErrorsInBox;
   if (!questionOnStatusLine) {
-    core_api::OpenBox(x, 10, x + length + 3, 12, colour, "Critical Error");
+    OpenBox(x, 10, x + length + 3, 12, colour, "Critical Error");
     WriteAt(11, x + 2, text, colour);
   } else {
-    core_api::ShowStatus(text);
+    ShowStatus(text);
   }
 }
 
 void HideCriticalQuestion() {
   if (!questionOnStatusLine)
-    core_api::CloseBox();
+    CloseBox();
   else
-    core_api::ClearStatus();
+    ClearStatus();
   criticalErrorShown = false;
 }
 

@@ -1,10 +1,10 @@
 // The help viewer and the help index on the test screen.
-#include "shell/config/help_viewer.h"
+#include "shell/help/help_viewer.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/testing/test_console.h"
-#include "tests/shell/config/help_test_host.h"
+#include "tests/shell/help/help_test_host.h"
 
 namespace shell {
 namespace {
