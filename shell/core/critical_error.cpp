@@ -58,7 +58,7 @@ void WriteAt(int row, int col, std::string_view text, uint8_t colour) {
 char ReadAnswer() {
   for (;;) {
     const platform::KeyEvent key = platform::ReadKey();
-    const char c = static_cast<char>(std::toupper(key.ch));
+    const char c = static_cast<char>(::dos::UpperAsciiChar(key.ch));
     if (c == 'A' || c == 'R' || c == 'I') return c;
   }
 }

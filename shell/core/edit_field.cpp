@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
 #include "platform/text_window.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/prompt.h"
@@ -16,25 +17,25 @@ namespace {
 // Extended keys the engine understands, as the control codes they act as.
 uint8_t Translate(uint8_t code) {
   switch (code) {
-    case key::kCtrlLeft:
+    case platform::scan::kCtrlLeft:
       return 1;
-    case key::kRight:
+    case platform::scan::kRight:
       return 4;
-    case key::kCtrlRight:
+    case platform::scan::kCtrlRight:
       return 6;
-    case key::kDel:
+    case platform::scan::kDel:
       return 7;
-    case key::kHome:
+    case platform::scan::kHome:
       return 2;
-    case key::kEnd:
+    case platform::scan::kEnd:
       return 5;
-    case key::kLeft:
+    case platform::scan::kLeft:
       return 19;
-    case key::kIns:
+    case platform::scan::kIns:
       return 22;
-    case key::kCtrlHome:
+    case platform::scan::kCtrlHome:
       return 24;
-    case key::kCtrlEnd:
+    case platform::scan::kCtrlEnd:
       return 25;
     default:
       return 0;
@@ -90,15 +91,16 @@ bool EditText(std::string& text, int x, int y, int width, int maxLength, EditSty
   for (;;) {
     Draw(f, text, cursor);
     if (escapeFlag) return false;
-    uint8_t k = GetKey(true);
-    if (k == 0) {
-      if (treeBrowse && hooks.treeBrowseKey != nullptr && hooks.treeBrowseKey(extendedCode, text)) {
+    const Key key = GetKey(true);
+    uint8_t k = key.ch;
+    if (key.extended()) {
+      if (treeBrowse && hooks.treeBrowseKey != nullptr && hooks.treeBrowseKey(key.code, text)) {
         if (text.size() > maxLen) text.resize(maxLen);
         cursor = text.size();
         first = false;
         continue;
       }
-      k = Translate(extendedCode);
+      k = Translate(key.code);
       if (k == 0) continue;
     }
     if (literal) {

@@ -1,6 +1,8 @@
 #include "shell/core/keyboard.h"
 
+#include "platform/dos/dos.h"
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
 #include "shell/core/screen.h"
 #include "shell/core/shell_state.h"
 #include "shell/core/status_windows.h"
@@ -12,35 +14,32 @@ namespace {
 constexpr int kPollMs = 50;
 
 bool MouseInUse() { return config->mouseEnabled != 0 && mousePresent; }
-
-uint8_t Upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
 }  // namespace
 
-uint8_t GetKey(bool refresh) {
-  mouseEvent = false;
+Key GetKey(bool refresh) {
   const bool mouse = MouseInUse();
   if (mouse) ShowPointer();
-  uint8_t result = 0;
-  while (!platform::KeyAvailable() && !mouseEvent) {
+  Key key;
+  while (!platform::KeyAvailable() && !key.mouse) {
     if (refresh) {
       UpdateClock();
       UpdateKeyStatus();
     }
-    if (mouse) result = PollMouse();
-    if (!mouseEvent && !platform::KeyAvailable()) platform::Idle(kPollMs);
+    if (mouse) key = PollMouse();
+    if (!key.mouse && !platform::KeyAvailable()) platform::Idle(kPollMs);
   }
   if (mouse) HidePointer();
-  if (!mouseEvent) {
+  if (!key.mouse) {
     const platform::KeyEvent k = platform::ReadKey();
-    result = k.ch;
-    if (result == 0) extendedCode = k.scan;
+    key = Key{k.ch, k.ch == 0 ? k.scan : uint8_t{0}};
   }
-  if (result == 0 && extendedCode == key::kF1 && !helpActive) {
+  if (key.extended() && key.code == platform::scan::kF1 && !helpActive) {
     helpActive = true;
     if (hooks.showHelp != nullptr) hooks.showHelp();
     helpActive = false;
   }
-  return rawKeys ? result : Upper(result);
+  if (!rawKeys) key.ch = ::dos::UpperAsciiChar(key.ch);
+  return key;
 }
 
 void FlushKeys() {

@@ -2,6 +2,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
 #include "platform/text_window.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/layout.h"
@@ -32,30 +33,30 @@ void DrawMainScreen() {
   menuRegion = Region{9, layout.R - 2, 80, layout.R - 1};
 }
 
-void HandleExtendedKey() {
-  if (hooks.fileWindowKey != nullptr) hooks.fileWindowKey(extendedCode);
+void HandleExtendedKey(const Key& key) {
+  if (hooks.fileWindowKey != nullptr) hooks.fileWindowKey(key);
   platform::text().setAttr(0x07);
   redrawMenu = true;
-  switch (extendedCode) {
-    case key::kShiftTab:
+  switch (key.code) {
+    case platform::scan::kShiftTab:
       PreviousItem();
       redrawMenu = false;
       break;
-    case key::kAltW:
+    case platform::scan::kAltW:
       config->statusWindows = config->statusWindows ? 0 : 1;
       RebuildScreen();
       break;
-    case key::kAltF:
-      if (hooks.refreshDrive != nullptr) hooks.refreshDrive();
+    case platform::scan::kAltF:
+      if (hooks.refreshDrive != nullptr) hooks.refreshDrive(key);
       break;
-    case key::kAltK:
+    case platform::scan::kAltK:
       config->keyStatus = config->keyStatus ? 0 : 1;
       RebuildScreen();
       break;
-    case key::kAltC:
+    case platform::scan::kAltC:
       if (hooks.changeDirectoryPrompt != nullptr) hooks.changeDirectoryPrompt();
       break;
-    case key::kAltV:
+    case platform::scan::kAltV:
       config->windowType = config->windowType ? 0 : 1;
       RebuildScreen();
       break;
@@ -71,8 +72,9 @@ void MainLoopStep() {
   criticalErrorsInBox = true;
   tagMode = false;
   if (hooks.saveModifiedTree != nullptr) hooks.saveModifiedTree();
-  commandKey = GetKey(true);
-  if (commandKey != 0) {
+  const Key key = GetKey(true);
+  commandKey = key.ch;
+  if (!key.extended()) {
     SetPromptWindow();
     if (commandKey == ' ' || commandKey == '\t') {
       NextItem();
@@ -83,7 +85,7 @@ void MainLoopStep() {
       Dispatch(true, false, commandKey);
     }
   } else {
-    HandleExtendedKey();
+    HandleExtendedKey(key);
   }
   if (redrawMenu) {
     RedrawMenu();

@@ -2,6 +2,8 @@
 // menu or to the keys every screen of the shell knows, until Quit.
 #pragma once
 
+#include "shell/core/keyboard.h"
+
 namespace shell {
 
 void ShowSignOn();
@@ -9,7 +11,9 @@ void DrawMainScreen();
 void MainLoop();
 // One key of the main loop: read, dispatch, redraw the menu when asked.
 void MainLoopStep();
-void HandleExtendedKey();
+// Keys every screen of the shell knows: the file window's cursor keys and
+// the display switches.
+void HandleExtendedKey(const Key& key);
 void ShutDown();
 
 // The Quit command: leave the shell for good, after a question unless the

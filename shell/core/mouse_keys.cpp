@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/layout.h"
 #include "shell/core/screen.h"
@@ -26,11 +27,11 @@ void WaitForRelease(uint8_t mask) {
   for (int waited = 0; ButtonDown(mask) && waited < kHoldLimitMs; waited += 10) platform::Delay(10);
 }
 
-uint8_t Extended(uint8_t code) {
-  extendedCode = code;
-  mouseEvent = true;
-  return 0;
-}
+// Where the last button press was, for the key it turns into.
+int pressCol = 1, pressRow = 1;
+
+Key Extended(uint8_t code) { return Key{0, code, true, pressCol, pressRow}; }
+Key Character(uint8_t ch) { return Key{ch, 0, true, pressCol, pressRow}; }
 
 // The path line up to the end of the directory name under the pointer; the
 // drive part keeps the root.
@@ -58,8 +59,8 @@ Click ButtonClicked(int button) {
   int col = 0, row = 0;
   const platform::MouseButtonInfo info = MousePressInfo(button, col, row);
   if (info.buttons != mask || info.count == 0) return {};
-  mouseCol = col;
-  mouseRow = row;
+  pressCol = col;
+  pressRow = row;
   WaitForRelease(mask);
   int clicks = info.count;
   if (clicks != 2) {
@@ -74,49 +75,46 @@ Click ButtonClicked(int button) {
   return Click{true, clicks};
 }
 
-uint8_t PollMouse() {
+Key PollMouse() {
   if (pendingKey != 0) {
     const uint8_t k = pendingKey;
     pendingKey = 0;
-    mouseEvent = true;
-    return k;
+    return Character(k);
   }
-  uint8_t result = 0;
+  Key result;
   const Click cancel = ButtonClicked(config->cancelButton & 1);
-  if (cancel.clicked) {
-    result = cancel.clicks == 2 ? Extended(59) : 27;
-    mouseEvent = true;
-  }
+  if (cancel.clicked) result = cancel.clicks == 2 ? Extended(platform::scan::kF1) : Character(27);
   const Click select = ButtonClicked(config->selectButton & 1);
   if (!select.clicked) return result;
 
   const Layout& l = layout;
-  const int col = mouseCol, row = mouseRow;
+  const int col = pressCol, row = pressRow;
   const bool dbl = select.clicks == 2;
   if (treeListActive && row > listTop && row < listBottom) {
     if (dbl) pendingKey = 13;
-    return Extended(key::kPick);
+    return Extended(kPick);
   }
   if (helpListActive && row > listTop && row < listBottom) {
     if (dbl) pendingKey = 13;
-    return Extended(key::kUp);
+    return Extended(platform::scan::kUp);
   }
   if (l.statusShown && row == l.statusBottom - 1 && col > l.W - 12 && col < l.W - 2)
-    return Extended(key::kF1);
-  if (row == l.R - 4 && col == l.winRight) return Extended(key::kAltW);
-  if (row == 2 && col == l.winRight) return Extended(key::kAltV);
-  if (l.statusShown && row == l.statusBottom - 1 && col == l.W) return Extended(key::kAltK);
-  if (row == listTop) return Extended(dbl ? key::kHome : key::kPgUp);
-  if (row == listBottom) return Extended(dbl ? key::kEnd : key::kPgDn);
+    return Extended(platform::scan::kF1);
+  if (row == l.R - 4 && col == l.winRight) return Extended(platform::scan::kAltW);
+  if (row == 2 && col == l.winRight) return Extended(platform::scan::kAltV);
+  if (l.statusShown && row == l.statusBottom - 1 && col == l.W)
+    return Extended(platform::scan::kAltK);
+  if (row == listTop) return Extended(dbl ? platform::scan::kHome : platform::scan::kPgUp);
+  if (row == listBottom) return Extended(dbl ? platform::scan::kEnd : platform::scan::kPgDn);
   if (row == 1) {
     CutPathAt(col);
-    return Extended(dbl ? key::kAltF : key::kAltC);
+    return Extended(dbl ? platform::scan::kAltF : platform::scan::kAltC);
   }
   if (!menuRegion.contains(col, row)) {
     if (row < 3 || row >= l.R - 4 || (col >= l.winRight - 1 && boxDepth == 0)) return result;
     if (tagMode) pendingKey = ' ';
     if (dbl) pendingKey = redrawMenu ? 13 : 'X';
-    return Extended(key::kPick);
+    return Extended(kPick);
   }
   // A word of the prompt area: its first capital letter or digit.
   if (ReadScreenChar(col, row) == ' ') return result;
@@ -134,10 +132,9 @@ uint8_t PollMouse() {
   }
   if (found == ' ') return result;
   if (!hasParen && redrawMenu) return result;
-  mouseEvent = true;
   if (dbl && !redrawMenu && menuLevel == 1 && (found == 'C' || found == 'E' || found == 'M'))
     pendingKey = 'M';
-  return found;
+  return Character(found);
 }
 
 }  // namespace shell

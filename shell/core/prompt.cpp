@@ -65,7 +65,7 @@ void ReportError(std::string_view text) {
 namespace {
 char Ask(std::string_view keys, bool refresh) {
   for (;;) {
-    const char k = static_cast<char>(GetKey(refresh));
+    const char k = static_cast<char>(GetKey(refresh).ch);
     if (k != 0 && keys.find(k) != std::string_view::npos) return k;
   }
 }

@@ -30,9 +30,6 @@ ConfigRecord* config = &ownConfig;
 RecallRecord* recall = &ownRecall;
 uint8_t* commandArea = nullptr;
 
-uint8_t extendedCode = 0;
-int mouseCol = 1, mouseRow = 1;
-bool mouseEvent = false;
 uint8_t pendingKey = 0;
 bool mousePresent = false;
 Region menuRegion;
@@ -69,9 +66,6 @@ void ResetShellState() {
   config = &ownConfig;
   recall = &ownRecall;
   commandArea = nullptr;
-  extendedCode = 0;
-  mouseCol = mouseRow = 1;
-  mouseEvent = false;
   pendingKey = 0;
   mousePresent = false;
   menuRegion = Region{};

@@ -8,6 +8,7 @@
 
 #include "shell/core/config_record.h"
 #include "shell/core/handoff.h"
+#include "shell/core/keyboard.h"
 
 namespace shell {
 
@@ -31,9 +32,6 @@ extern RecallRecord* recall;
 extern uint8_t* commandArea;  // null without the launcher
 
 // Keyboard and mouse.
-extern uint8_t extendedCode;
-extern int mouseCol, mouseRow;
-extern bool mouseEvent;
 extern uint8_t pendingKey;
 extern bool mousePresent;
 struct Region {
@@ -71,11 +69,11 @@ struct DirectoryFigures {
 struct ShellHooks {
   void (*readDirectory)() = nullptr;                 // read, sort, show from the top
   void (*showFromTop)() = nullptr;                   // list again after a rebuild
-  uint8_t (*fileWindowKey)(uint8_t code) = nullptr;  // cursor keys and picks
+  void (*fileWindowKey)(const Key& key) = nullptr;   // cursor keys and picks
   DirectoryFigures (*directoryFigures)() = nullptr;  // for the totals
   void (*showHelp)() = nullptr;                      // F1
   void (*changeDirectoryPrompt)() = nullptr;         // Alt-C
-  void (*refreshDrive)() = nullptr;                  // Alt-F
+  void (*refreshDrive)(const Key& key) = nullptr;    // Alt-F
   void (*cleanUpTreeFiles)(bool keepAll) = nullptr;  // on exit
   void (*loadTreesAtStartUp)() = nullptr;            // trees of marked drives
   void (*saveModifiedTree)() = nullptr;              // each turn of the main loop

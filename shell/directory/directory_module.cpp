@@ -23,10 +23,10 @@ void ShowListFromTop() {
   ShowFromTop();
 }
 
-uint8_t FileWindowCursorKey(uint8_t code) { return FileWindowKey(code, mouseCol, mouseRow); }
+void FileWindowCursorKey(const Key& key) { FileWindowKey(key.code, key.col, key.row); }
 
-void RefreshDrive() {
-  if (mouseEvent && !cutPath.empty()) {
+void RefreshDrive(const Key& key) {
+  if (key.mouse && !cutPath.empty()) {
     ::dos::DiskReset();
     CheckIo(::dos::ChangeDirectory(cutPath));
     cutPath.clear();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "shell/core/keyboard.h"
 #include "shell/core/shell_state.h"
 
 namespace shell {
@@ -13,10 +14,10 @@ DirectoryFigures CurrentDirectoryFigures();
 // The file window listed again from the top, after a layout change.
 void ShowListFromTop();
 // Cursor keys and mouse picks of the main screen.
-uint8_t FileWindowCursorKey(uint8_t code);
+void FileWindowCursorKey(const Key& key);
 // Alt-F: from the keyboard the current directory again; from a double
 // click on the path line the directory cut there.
-void RefreshDrive();
+void RefreshDrive(const Key& key);
 
 void Sort(bool execute, bool normal);
 void Files(bool execute, bool normal);

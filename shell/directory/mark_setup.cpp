@@ -99,7 +99,7 @@ void RunSave() {
   }
   if (::dos::Exists(patternText)) {
     ShowStatus("File Exists Replace  (Y)es  (N)o ?");
-    const uint8_t answer = GetKey(true);
+    const uint8_t answer = GetKey(true).ch;
     ClearStatus();
     if (answer != 'Y') return;
   }

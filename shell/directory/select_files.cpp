@@ -110,14 +110,14 @@ void UntagAll() {
   ShowFromTop();
 }
 
-void FileWindowExtendedKey(uint8_t code) {
-  if (code != key::kPick) {
-    FileWindowKey(code, mouseCol, mouseRow);
+void FileWindowExtendedKey(const Key& key) {
+  if (key.code != kPick) {
+    FileWindowKey(key.code, key.col, key.row);
     return;
   }
   // A click beside the entries must not toggle the entry the cursor
   // happens to be on.
-  const bool hit = PickAt(mouseCol, mouseRow);
+  const bool hit = PickAt(key.col, key.row);
   UpdateScrollMarkers();
   if (!hit && pendingKey == ' ') pendingKey = 0;
 }
@@ -135,14 +135,15 @@ bool SelectFiles(std::string_view title) {
       screenDrawn = true;
       ShowTotals();
     }
-    const uint8_t k = GetKey(true);
+    const Key key = GetKey(true);
+    const uint8_t k = key.ch;
     if (k == kEsc) {
       ClearStatus();
       ClearPrompt();
       return false;
     }
-    if (k == 0) {
-      FileWindowExtendedKey(extendedCode);
+    if (key.extended()) {
+      FileWindowExtendedKey(key);
       continue;
     }
     if (k == kEnter) break;
@@ -150,7 +151,9 @@ bool SelectFiles(std::string_view title) {
     switch (k) {
       case ' ':
       case '+':
-      case '-': ToggleCursorEntry(k, mouseEvent); break;
+      case '-':
+        ToggleCursorEntry(k, key.mouse);
+        break;
       case 'A': TagAllFiles(); break;
       case 'C': UntagAll(); break;
       case 'N':

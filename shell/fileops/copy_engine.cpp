@@ -200,11 +200,11 @@ void CopyEngine() {
         const uint64_t size = static_cast<uint64_t>(entry.size);
         if (size > destinationSize) {
           ShowStatus("File Larger Than Destination Disk,  Cannot Copy !...  Hit a key to continue");
-          commandKey = GetKey(false);
+          commandKey = GetKey(false).ch;
         } else {
           while (size > destinationFree && commandKey != kEsc) {
             ShowStatus("Not Enough Room on this Disk, Insert new disk or hit Escape");
-            commandKey = GetKey(false);
+            commandKey = GetKey(false).ch;
             ClearStatus();
             ::dos::DiskReset();
             ReadDestinationSpace();
@@ -217,7 +217,7 @@ void CopyEngine() {
               return;
             }
             CopyFileData(source, target);
-            if (platform::KeyAvailable()) commandKey = GetKey(false);
+            if (platform::KeyAvailable()) commandKey = GetKey(false).ch;
           }
         }
       }

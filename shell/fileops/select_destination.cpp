@@ -65,7 +65,7 @@ bool CheckDriveReady(char letter) {
     else
       return true;
     ShowStatus(text + "  Press a Key to Continue, or <ESC> to Exit");
-    const uint8_t key = GetKey(false);
+    const uint8_t key = GetKey(false).ch;
     ClearStatus();
     if (key == kEsc) return false;
   }

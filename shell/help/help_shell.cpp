@@ -77,8 +77,8 @@ const HelpServices kShellServices = {
     .closeBox = CloseBox,
     .getKey =
         [] {
-          const uint8_t ch = GetKey(false);
-          return HelpKey{ch, ch == 0 ? extendedCode : uint8_t{0}, mouseEvent, mouseRow};
+          const Key key = GetKey(false);
+          return HelpKey{key.ch, key.code, key.mouse, key.row};
         },
     .waitKeyOrTimeout = WaitKeyOrTimeout,
     .reportError = ReportError,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scan_codes.h"
 #include "shell/app/startup.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/main_loop.h"
@@ -41,7 +42,7 @@ TEST_F(Menu, ShouldMoveWithTabSpaceAndShiftTabWrappingBothWays) {
   MainLoopStep();
   EXPECT_EQ(menuCursor, 2);
   EXPECT_EQ(rig.m.attr(23, 22), kCursor);
-  rig.m.console.extended(key::kShiftTab).extended(key::kShiftTab);
+  rig.m.console.extended(platform::scan::kShiftTab).extended(platform::scan::kShiftTab);
   MainLoopStep();
   MainLoopStep();
   EXPECT_EQ(menuCursor, 19);  // before Attributes comes eXecute
@@ -79,34 +80,39 @@ TEST_F(Menu, ShouldRunTheHighlightedItemOnEnter) {
 
 TEST_F(Menu, ShouldPickMenuWordsWithTheMouse) {
   rig.m.console.click(24, 23);  // the "p" of Copy
-  EXPECT_EQ(GetKey(true), 'C');
-  EXPECT_TRUE(mouseEvent);
+  Key key = GetKey(true);
+  EXPECT_EQ(key.ch, 'C');
+  EXPECT_TRUE(key.mouse);
   rig.m.console.click(69, 24);  // the "c" of eXecute: its capital is X
-  EXPECT_EQ(GetKey(true), 'X');
+  EXPECT_EQ(GetKey(true).ch, 'X');
   rig.m.console.click(9, 23).key('k');  // the blank after Select:
-  EXPECT_EQ(GetKey(true), 'K');
-  EXPECT_FALSE(mouseEvent);
+  key = GetKey(true);
+  EXPECT_EQ(key.ch, 'K');
+  EXPECT_FALSE(key.mouse);
 }
 
 TEST_F(Menu, ShouldTurnADoubleClickOnCopyIntoItsMultipleChoice) {
   rig.m.console.doubleClick(22, 23);
-  EXPECT_EQ(GetKey(true), 'C');
+  EXPECT_EQ(GetKey(true).ch, 'C');
   EXPECT_EQ(pendingKey, 'M');
-  EXPECT_EQ(GetKey(true), 'M');
+  EXPECT_EQ(GetKey(true).ch, 'M');
 }
 
 TEST_F(Menu, ShouldAnswerWithTheRightButton) {
   rig.m.console.click(30, 10, 1);
-  EXPECT_EQ(GetKey(true), 27);
+  EXPECT_EQ(GetKey(true).ch, 27);
 }
 
 TEST_F(Menu, ShouldGiveAltKeysForTheMarkedFrameSpots) {
-  const std::tuple<int, int, uint8_t> spots[] = {
-      {46, 21, key::kAltW}, {46, 2, key::kAltV}, {80, 17, key::kAltK}, {70, 17, key::kF1}};
+  const std::tuple<int, int, uint8_t> spots[] = {{46, 21, platform::scan::kAltW},
+                                                 {46, 2, platform::scan::kAltV},
+                                                 {80, 17, platform::scan::kAltK},
+                                                 {70, 17, platform::scan::kF1}};
   for (const auto& [col, row, code] : spots) {
     rig.m.console.click(col, row);
-    EXPECT_EQ(GetKey(false), 0);
-    EXPECT_EQ(extendedCode, code) << col << "," << row;
+    const Key key = GetKey(false);
+    EXPECT_EQ(key.ch, 0);
+    EXPECT_EQ(key.code, code) << col << "," << row;
   }
 }
 

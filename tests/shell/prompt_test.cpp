@@ -30,7 +30,7 @@ TEST_F(Prompt, ShouldShowAnErrorForTwoAndAHalfSecondsAndLeaveLaterKeysAlone) {
   ReportError("Cannot Switch to this Directory");
   EXPECT_EQ(platform::Ticks() - start, 2500u);
   EXPECT_EQ(rig.m.text(22, 1, 40), std::string(40, ' '));
-  EXPECT_EQ(GetKey(false), 'X');
+  EXPECT_EQ(GetKey(false).ch, 'X');
 }
 
 TEST_F(Prompt, ShouldEndAnErrorAtAKeyAndSwallowIt) {
@@ -43,7 +43,7 @@ TEST_F(Prompt, ShouldEndAnErrorAtAKeyAndSwallowIt) {
   ReportError("Cannot Save Configuration File");
   EXPECT_EQ(shown, " Cannot Save Configuration File ");
   EXPECT_EQ(platform::Ticks() - start, 0u);
-  EXPECT_EQ(GetKey(false), 'C');  // a and b went with the message
+  EXPECT_EQ(GetKey(false).ch, 'C');  // a and b went with the message
 }
 
 TEST_F(Prompt, ShouldRestoreTheScreenExactlyThroughThreeNestedBoxes) {

@@ -24,16 +24,13 @@ TEST(MainLoopWiring, ShouldListAtStartAndFollowCursorKeysAltFAndSort) {
   EXPECT_EQ(rig.m.text(3, 2, 15), " A        TXT ");
   EXPECT_EQ(rig.m.attr(3, 2), 0x0F);
 
-  extendedCode = 80;  // Down
-  HandleExtendedKey();
+  HandleExtendedKey(Key{.code = 80});  // Down
   EXPECT_EQ(CurrentIndex(), 2);
   EXPECT_EQ(rig.m.attr(4, 2), 0x0F);
 
   // Alt-F reads the directory again: a new file shows, the cursor goes home.
   rig.drive.write("c.txt", "c");
-  extendedCode = 33;
-  mouseEvent = false;
-  HandleExtendedKey();
+  HandleExtendedKey(Key{.code = 33, .mouse = false});
   EXPECT_EQ(entryCount, 4);
   EXPECT_EQ(EntryFileName(3), "C.TXT");
   EXPECT_EQ(CurrentIndex(), 1);
@@ -46,8 +43,7 @@ TEST(MainLoopWiring, ShouldListAtStartAndFollowCursorKeysAltFAndSort) {
   EXPECT_TRUE(redrawMenu);
 
   // Alt-V: the wide window, listed from the top.
-  extendedCode = 47;
-  HandleExtendedKey();
+  HandleExtendedKey(Key{.code = 47});
   EXPECT_EQ(fileWindow.geometry.type, WindowType::Wide);
   EXPECT_EQ(rig.m.text(3, 2, 25), " C        TXT \xB3       1 ");
 }

@@ -1,5 +1,7 @@
 // Pointing and tagging in the file window, the tagging screen and the
 // stored mark setups, on the whole shell over a temporary drive.
+#include "shell/directory/select_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/scan_codes.h"
 #include "shell/core/dos_access.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/prompt.h"
@@ -14,7 +17,6 @@
 #include "shell/directory/dir_table.h"
 #include "shell/directory/file_window.h"
 #include "shell/directory/read_directory.h"
-#include "shell/directory/select_files.h"
 #include "shell/directory/tagging.h"
 #include "tests/shell/support/shell_fixture.h"
 
@@ -80,9 +82,9 @@ class Tagging : public ::testing::Test {
   }
   void TearDown() override { tagDirs = false; }
   void Down(int n) {
-    for (int i = 0; i < n; ++i) rig.m.console.extended(key::kDown);
+    for (int i = 0; i < n; ++i) rig.m.console.extended(platform::scan::kDown);
   }
-  void Shoot() { rig.m.console.extended(key::kF1); }
+  void Shoot() { rig.m.console.extended(platform::scan::kF1); }
   std::string Row(int r) const { return testing::Utf8(rig.m.row(r)); }
   ShellRig rig;
 };
@@ -107,7 +109,7 @@ TEST_F(Tagging, ShouldDrawTheTaggingScreenAndFollowTheKeysWithTotals) {
   Shoot();
   Down(1);
   rig.m.console.type(" +");  // A.TXT and B.COM
-  rig.m.console.extended(key::kUp);
+  rig.m.console.extended(platform::scan::kUp);
   rig.m.console.type("--");  // B.COM off again; "-" on untagged C.C only moves
   Shoot();
   rig.m.console.key(kEnter);
@@ -142,7 +144,7 @@ TEST_F(Tagging, ShouldTagADirectoryInEraseModeButNeverTheParent) {
   tagDirs = true;
   Down(1);
   rig.m.console.key(' ');  // SUB tagged, on to A.TXT
-  rig.m.console.extended(key::kUp).extended(key::kUp);
+  rig.m.console.extended(platform::scan::kUp).extended(platform::scan::kUp);
   rig.m.console.key(' ');  // "..": nothing, the cursor stays
   Shoot();
   rig.m.console.key(kEnter);

@@ -1,9 +1,10 @@
 // The copy engine on real temporary directories mapped as drives C and D.
+#include "shell/fileops/copy.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-
-#include <fcntl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,11 +13,11 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/scan_codes.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/prompt.h"
 #include "shell/core/shell_state.h"
 #include "shell/directory/dir_table.h"
-#include "shell/fileops/copy.h"
 #include "tests/shell/support/shell_fixture.h"
 
 namespace shell {
@@ -221,7 +222,7 @@ TEST_F(Copying, ShouldAskInPromptedModeAndAbortOnEscape) {
   config->overwriteMode = kPrompted;
   Tag({"A.TXT", "B.TXT"});
   PickOut();
-  rig.m.console.extended(key::kF1).key(kEsc);
+  rig.m.console.extended(platform::scan::kF1).key(kEsc);
   CopyEngine();
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_NE(shots[0].find("File Exists In Destination!"), std::string::npos);
@@ -254,7 +255,7 @@ TEST_F(Copying, ShouldMeasureTheDiskAgainAfterTheDiskFullPrompt) {
   diskSpaceSource = ReportedSpace;
   Tag({"BIG.DAT"});
   PickOut();
-  rig.m.console.extended(key::kF1).key(' ').key(' ');
+  rig.m.console.extended(platform::scan::kF1).key(' ').key(' ');
   CopyEngine();
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_NE(shots[0].find("Not Enough Room on this Disk, Insert new disk or hit Escape"),
@@ -274,7 +275,7 @@ TEST_F(Copying, ShouldSkipAFileLargerThanTheDisk) {
   };
   Tag({"BIG.DAT", "SMALL"});
   PickOut();
-  rig.m.console.extended(key::kF1).key(' ');
+  rig.m.console.extended(platform::scan::kF1).key(' ');
   CopyEngine();
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_NE(shots[0].find("File Larger Than Destination Disk,  Cannot Copy !...  Hit a key to continue"),
@@ -310,7 +311,7 @@ TEST_F(Copying, ShouldShowThePercentageOfAFileThatTakesMoreThanASecond) {
     shots.clear();
     Tag({"BIG.BIN"});
     PickOut();
-    rig.m.console.extended(key::kF1).typeahead().key(' ');
+    rig.m.console.extended(platform::scan::kF1).typeahead().key(' ');
     rig.m.console.advanceOnEachReading(msPerReading);
     CopyEngine();
     rig.m.console.advanceOnEachReading(0);
