@@ -54,9 +54,9 @@ void RunReads(benchmark::State& state, bool cold) {
   platform::testing::TestMachine machine;
   ::dos::ConfigureDrives("C=" + Directory().string());
   shell::ResetShellState();
-  shell::FillConfigDefaults(*shell::config, "C:\\");
+  shell::FillConfigDefaults(*shell::session.config, "C:\\");
   shell::ComputeLayout();
-  shell::config->sortKey = static_cast<uint8_t>(state.range(0));
+  shell::session.config->sortKey = static_cast<uint8_t>(state.range(0));
   for (auto _ : state) {
     if (cold) {
       state.PauseTiming();
@@ -64,9 +64,10 @@ void RunReads(benchmark::State& state, bool cold) {
       state.ResumeTiming();
     }
     shell::ReadDirectory();
-    benchmark::DoNotOptimize(shell::entryCount);
+    benchmark::DoNotOptimize(shell::dirTable.entryCount);
   }
-  if (shell::entryCount != shell::kMaxEntries) state.SkipWithError("not every entry was read");
+  if (shell::dirTable.entryCount != shell::kMaxEntries)
+    state.SkipWithError("not every entry was read");
   state.SetLabel(std::string("sort ") + static_cast<char>(state.range(0)));
 }
 

@@ -76,43 +76,44 @@ void WireModules() {
 void StartUp(const std::vector<std::string>& parameters, HandOffBlock* block) {
   ResetShellState();
   WireModules();
-  insertMode = true;
-  validDrives = dos::ValidDrives();
+  input.insertMode = true;
+  session.validDrives = dos::ValidDrives();
   // Before anything touches a disk.
   InstallCriticalErrorHandler();
 
   // The block is used only when the launcher gave all four parameters and
   // the platform could map what they name.
-  launched = parameters.size() == 4 && block != nullptr;
-  firstStart = !parameters.empty() && parameters[0] == "I";
-  if (launched) {
-    config = &block->config;
-    recall = &block->recall;
-    commandArea = block->commandArea;
-    startupDirectory = parameters[3].substr(0, 70);
+  session.launched = parameters.size() == 4 && block != nullptr;
+  session.firstStart = !parameters.empty() && parameters[0] == "I";
+  if (session.launched) {
+    session.config = &block->config;
+    session.recall = &block->recall;
+    session.commandArea = block->commandArea;
+    session.startupDirectory = parameters[3].substr(0, 70);
   } else {
     std::string dir;
-    startupDirectory =
+    session.startupDirectory =
         dos::CurrentDirectory(dir) ? dir : std::string(1, dos::CurrentDrive()) + ":\\";
   }
-  if (startupDirectory.size() < 3 || startupDirectory.substr(2) != "\\") startupDirectory += "\\";
+  if (session.startupDirectory.size() < 3 || session.startupDirectory.substr(2) != "\\")
+    session.startupDirectory += "\\";
 
   platform::TextWindow& t = platform::text();
   t.fullScreen();
   t.setAttr(0x07);
   t.clearWindow();
   LoadConfiguration();
-  dos::Version(dosMajor, dosMinor);
-  if (config->signOn != 0 && (firstStart || !launched)) ShowSignOn();
+  dos::Version(session.dosMajor, session.dosMinor);
+  if (session.config->signOn != 0 && (session.firstStart || !session.launched)) ShowSignOn();
   DrawMainScreen();
   if (hooks.loadTreesAtStartUp != nullptr) hooks.loadTreesAtStartUp();
-  commandKey = 0;
-  menuLevel = 1;
+  menu.commandKey = 0;
+  menu.level = 1;
 
   // The platform has no interrupt vectors to inspect: its driver answers
   // the reset, and the record decides whether the mouse is used at all.
-  mousePresent = config->mouseEnabled != 0 && MouseReset();
-  if (mousePresent) {
+  input.mousePresent = session.config->mouseEnabled != 0 && MouseReset();
+  if (input.mousePresent) {
     MouseTextCursor(0xFFFF, 0x7700);
     MouseLimits(1, 1, layout.W, layout.R);
   }

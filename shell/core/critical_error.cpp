@@ -75,8 +75,8 @@ void ShowCriticalQuestion(const std::string& text) {
   const int length = static_cast<int>(text.size());
   const int x = (80 - length) / 2 + 1;
   const uint8_t colour = ColourOf(Colour::CriticalErrorWindow);
-  criticalErrorShown = true;
-  questionOnStatusLine = !criticalErrorsInBox;
+  input.criticalErrorShown = true;
+  questionOnStatusLine = !input.criticalErrorsInBox;
   if (!questionOnStatusLine) {
     OpenBox(x, 10, x + length + 3, 12, colour, "Critical Error");
     WriteAt(11, x + 2, text, colour);
@@ -90,7 +90,7 @@ void HideCriticalQuestion() {
     CloseBox();
   else
     ClearStatus();
-  criticalErrorShown = false;
+  input.criticalErrorShown = false;
 }
 
 ::dos::CriticalAnswer CriticalErrorHandler(const ::dos::CriticalError& error) {

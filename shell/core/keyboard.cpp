@@ -9,11 +9,13 @@
 
 namespace shell {
 
+InputState input;
+
 namespace {
 // How long the key reader sleeps between looks at the clock and the mouse.
 constexpr int kPollMs = 50;
 
-bool MouseInUse() { return config->mouseEnabled != 0 && mousePresent; }
+bool MouseInUse() { return session.config->mouseEnabled != 0 && input.mousePresent; }
 }  // namespace
 
 Key GetKey(bool refresh) {
@@ -33,12 +35,12 @@ Key GetKey(bool refresh) {
     const platform::KeyEvent k = platform::ReadKey();
     key = Key{k.ch, k.ch == 0 ? k.scan : uint8_t{0}};
   }
-  if (key.extended() && key.code == platform::scan::kF1 && !helpActive) {
-    helpActive = true;
+  if (key.extended() && key.code == platform::scan::kF1 && !input.helpActive) {
+    input.helpActive = true;
     if (hooks.showHelp != nullptr) hooks.showHelp();
-    helpActive = false;
+    input.helpActive = false;
   }
-  if (!rawKeys) key.ch = ::dos::UpperAsciiChar(key.ch);
+  if (!input.rawKeys) key.ch = ::dos::UpperAsciiChar(key.ch);
   return key;
 }
 

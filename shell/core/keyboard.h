@@ -35,8 +35,23 @@ struct Click {
 };
 Click ButtonClicked(int button);
 
-// The path line cut after the directory name under the pointer, for the
-// Alt-C and Alt-F the path line's clicks give.
-extern std::string cutPath;
+// What the key reader, the mouse, the prompt area and its boxes and edit
+// fields keep between calls.
+struct InputState {
+  uint8_t pendingKey = 0;  // the second key of a click, given next
+  bool mousePresent = false;
+  // The rows of the active list: a click on the first or last pages it.
+  int listTop = 2, listBottom = 21;
+  bool treeListActive = false, helpListActive = false, helpActive = false;
+  bool tagMode = false;  // a click on an entry tags it
+  bool escapeFlag = false, insertMode = true, rawKeys = false, treeBrowse = false;
+  bool criticalErrorShown = false;  // a critical error is on the message line
+  bool criticalErrorsInBox = true;  // critical errors go to a box, not the line
+  int boxDepth = 0;
+  // The path line cut after the directory name under the pointer, for the
+  // Alt-C and Alt-F the path line's clicks give.
+  std::string cutPath;
+};
+extern InputState input;
 
 }  // namespace shell

@@ -27,82 +27,82 @@ void DrawMainScreen() {
     hooks.readDirectory();
   else
     UpdateTotals();
-  listTop = 2;
-  listBottom = layout.R - 4;
+  input.listTop = 2;
+  input.listBottom = layout.R - 4;
   DrawMenu();
-  menuRegion = Region{9, layout.R - 2, 80, layout.R - 1};
+  menu.region = Region{9, layout.R - 2, 80, layout.R - 1};
 }
 
 void HandleExtendedKey(const Key& key) {
   if (hooks.fileWindowKey != nullptr) hooks.fileWindowKey(key);
   platform::text().setAttr(0x07);
-  redrawMenu = true;
+  menu.redraw = true;
   switch (key.code) {
     case platform::scan::kShiftTab:
       PreviousItem();
-      redrawMenu = false;
+      menu.redraw = false;
       break;
     case platform::scan::kAltW:
-      config->statusWindows = config->statusWindows ? 0 : 1;
+      session.config->statusWindows = session.config->statusWindows ? 0 : 1;
       RebuildScreen();
       break;
     case platform::scan::kAltF:
       if (hooks.refreshDrive != nullptr) hooks.refreshDrive(key);
       break;
     case platform::scan::kAltK:
-      config->keyStatus = config->keyStatus ? 0 : 1;
+      session.config->keyStatus = session.config->keyStatus ? 0 : 1;
       RebuildScreen();
       break;
     case platform::scan::kAltC:
       if (hooks.changeDirectoryPrompt != nullptr) hooks.changeDirectoryPrompt();
       break;
     case platform::scan::kAltV:
-      config->windowType = config->windowType ? 0 : 1;
+      session.config->windowType = session.config->windowType ? 0 : 1;
       RebuildScreen();
       break;
     default:
-      redrawMenu = false;
+      menu.redraw = false;
       break;
   }
-  commandKey = 128;
+  menu.commandKey = 128;
 }
 
 void MainLoopStep() {
-  helpTopic = 10;
-  criticalErrorsInBox = true;
-  tagMode = false;
+  menu.helpTopic = 10;
+  input.criticalErrorsInBox = true;
+  input.tagMode = false;
   if (hooks.saveModifiedTree != nullptr) hooks.saveModifiedTree();
   const Key key = GetKey(true);
-  commandKey = key.ch;
+  menu.commandKey = key.ch;
   if (!key.extended()) {
     SetPromptWindow();
-    if (commandKey == ' ' || commandKey == '\t') {
+    if (menu.commandKey == ' ' || menu.commandKey == '\t') {
       NextItem();
-    } else if (commandKey == kEnter) {
+    } else if (menu.commandKey == kEnter) {
       Dispatch(true, false, CurrentMenuLetter());
     } else {
       Dispatch(false, true, CurrentMenuLetter());
-      Dispatch(true, false, commandKey);
+      Dispatch(true, false, menu.commandKey);
     }
   } else {
     HandleExtendedKey(key);
   }
-  if (redrawMenu) {
+  if (menu.redraw) {
     RedrawMenu();
-    redrawMenu = false;
+    menu.redraw = false;
   }
 }
 
 void MainLoop() {
-  while (::dos::UpperAsciiChar(commandKey) != 'Q') MainLoopStep();
+  while (::dos::UpperAsciiChar(menu.commandKey) != 'Q') MainLoopStep();
 }
 
 void ShutDown() {
-  if (hooks.cleanUpTreeFiles != nullptr) hooks.cleanUpTreeFiles(commandKey != 'q');
+  if (hooks.cleanUpTreeFiles != nullptr) hooks.cleanUpTreeFiles(menu.commandKey != 'q');
   platform::VideoBuffer& v = platform::video();
   v.setRows(25);  // the start-up mode again; it clears the screen
   platform::text() = platform::TextWindow();
-  v.setCursorType(startupCursorType);
+  v.setCursorType(session.startupCursorType);
   v.setCursor(1, 1);
 }
 

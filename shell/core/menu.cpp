@@ -8,6 +8,7 @@
 
 namespace shell {
 
+MenuState menu;
 MenuTables menus;
 
 void CommandNotBuilt(bool, bool) {}
@@ -15,7 +16,7 @@ void CommandNotBuilt(bool, bool) {}
 namespace {
 
 std::span<const MenuEntry> ActiveTable() {
-  return menuLevel == 2 && !menus.utilities.empty() ? menus.utilities : menus.main;
+  return menu.level == 2 && !menus.utilities.empty() ? menus.utilities : menus.main;
 }
 
 const MenuEntry* Find(std::span<const MenuEntry> table, uint8_t letter) {
@@ -32,19 +33,19 @@ void Run(const MenuEntry& e, bool execute, bool normal) {
 }
 
 uint8_t CurrentLetter(std::span<const MenuEntry> table) {
-  const int i = menuCursor - 1;
+  const int i = menu.cursor - 1;
   if (i < 0 || i >= static_cast<int>(table.size())) return 0;
   return static_cast<uint8_t>(table[static_cast<size_t>(i)].letter);
 }
 
 void SetMenuRegion() {
   const int rows = platform::video().rows();
-  menuRegion = Region{9, rows - 2, 80, rows - 1};
+  menu.region = Region{9, rows - 2, 80, rows - 1};
 }
 
 void DispatchIn(std::span<const MenuEntry> table, bool execute, bool normal, uint8_t letter) {
   const int rows = platform::video().rows();
-  menuRegion = Region{1, rows - 3, 80, rows};
+  menu.region = Region{1, rows - 3, 80, rows};
   if (const MenuEntry* e = Find(table, letter)) {
     const char drive = dos::CurrentDrive();
     Run(*e, execute, normal);
@@ -54,13 +55,13 @@ void DispatchIn(std::span<const MenuEntry> table, bool execute, bool normal, uin
     // Not a letter of this menu: the highlighted word stays as it was.
     if (Find(table, CurrentLetter(table)) != nullptr)
       DispatchIn(table, false, false, CurrentLetter(table));
-    redrawMenu = false;
+    menu.redraw = false;
   }
   FlushKeys();
   SetMenuRegion();
   for (size_t i = 0; i < table.size(); ++i)
     if (letter != 0 && static_cast<uint8_t>(table[i].letter) == letter)
-      menuCursor = static_cast<int>(i) + 1;
+      menu.cursor = static_cast<int>(i) + 1;
 }
 
 void DrawTable(std::span<const MenuEntry> table) {
@@ -68,7 +69,7 @@ void DrawTable(std::span<const MenuEntry> table) {
   ShowPrompt(2, 2, "Select:");
   // Drawing only: the words, without the dispatcher's flush of the keys.
   for (const MenuEntry& e : table) Run(e, false, true);
-  menuCursor = static_cast<int>(table.size());
+  menu.cursor = static_cast<int>(table.size());
   if (const MenuEntry* e = Find(table, CurrentLetter(table))) Run(*e, false, false);
   ShowHint(2, 4, "Enter Capital Letter of Desired Menu Item or Use <Tab> or Shift <Tab> and <CR>");
 }
@@ -88,8 +89,8 @@ void Dispatch(bool execute, bool normal, uint8_t letter) {
 void DrawMenu() { DrawTable(menus.main); }
 
 void RedrawMenu() {
-  listTop = 2;
-  listBottom = platform::video().rows() - 4;
+  input.listTop = 2;
+  input.listBottom = platform::video().rows() - 4;
   DrawTable(ActiveTable());
 }
 
@@ -97,7 +98,7 @@ void NextItem() {
   const std::span<const MenuEntry> table = ActiveTable();
   Dispatch(false, true, CurrentLetter(table));
   const int count = static_cast<int>(table.size());
-  menuCursor = menuCursor >= count ? 1 : menuCursor + 1;
+  menu.cursor = menu.cursor >= count ? 1 : menu.cursor + 1;
   Dispatch(false, false, CurrentLetter(table));
 }
 
@@ -105,7 +106,7 @@ void PreviousItem() {
   const std::span<const MenuEntry> table = ActiveTable();
   Dispatch(false, true, CurrentLetter(table));
   const int count = static_cast<int>(table.size());
-  menuCursor = menuCursor <= 1 ? count : menuCursor - 1;
+  menu.cursor = menu.cursor <= 1 ? count : menu.cursor - 1;
   Dispatch(false, false, CurrentLetter(table));
 }
 

@@ -8,6 +8,26 @@
 
 namespace shell {
 
+// A rectangle of screen cells, 1-based and inclusive.
+struct Region {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool contains(int col, int row) const {
+    return col >= left && col <= right && row >= top && row <= bottom;
+  }
+};
+
+struct MenuState {
+  int level = 1;  // 2 in the Utilities submenu
+  int cursor = 19;
+  // The key of the last command, or what a command left there for the
+  // main loop ('q' ends it).
+  uint8_t commandKey = 0;
+  bool redraw = false;  // draw the menu again after this key
+  int helpTopic = 10;   // what F1 shows here
+  Region region;        // where a click picks a word of the menu
+};
+extern MenuState menu;
+
 // A command routine: runs its command only when execute is set. The menu
 // has already drawn the word by then (normal, or highlighted with the
 // description on the hint line), so a routine does nothing else without

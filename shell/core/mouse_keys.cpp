@@ -5,12 +5,11 @@
 #include "platform/scan_codes.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/layout.h"
+#include "shell/core/menu.h"
 #include "shell/core/screen.h"
 #include "shell/core/shell_state.h"
 
 namespace shell {
-
-std::string cutPath;
 
 namespace {
 
@@ -40,16 +39,16 @@ void CutPathAt(int column) {
   for (int c = 1; c <= 67; ++c) path += static_cast<char>(ReadScreenChar(c, 1));
   while (!path.empty() && path.back() == ' ') path.pop_back();
   if (path.size() < 3) {
-    cutPath = path;
+    input.cutPath = path;
     return;
   }
   if (column <= 3) {
-    cutPath = path.substr(0, 3);
+    input.cutPath = path.substr(0, 3);
     return;
   }
   size_t end = static_cast<size_t>(column - 1);
   while (end < path.size() && path[end] != '\\' && path[end] != ' ') ++end;
-  cutPath = path.substr(0, end);
+  input.cutPath = path.substr(0, end);
 }
 
 }  // namespace
@@ -76,26 +75,26 @@ Click ButtonClicked(int button) {
 }
 
 Key PollMouse() {
-  if (pendingKey != 0) {
-    const uint8_t k = pendingKey;
-    pendingKey = 0;
+  if (input.pendingKey != 0) {
+    const uint8_t k = input.pendingKey;
+    input.pendingKey = 0;
     return Character(k);
   }
   Key result;
-  const Click cancel = ButtonClicked(config->cancelButton & 1);
+  const Click cancel = ButtonClicked(session.config->cancelButton & 1);
   if (cancel.clicked) result = cancel.clicks == 2 ? Extended(platform::scan::kF1) : Character(27);
-  const Click select = ButtonClicked(config->selectButton & 1);
+  const Click select = ButtonClicked(session.config->selectButton & 1);
   if (!select.clicked) return result;
 
   const Layout& l = layout;
   const int col = pressCol, row = pressRow;
   const bool dbl = select.clicks == 2;
-  if (treeListActive && row > listTop && row < listBottom) {
-    if (dbl) pendingKey = 13;
+  if (input.treeListActive && row > input.listTop && row < input.listBottom) {
+    if (dbl) input.pendingKey = 13;
     return Extended(kPick);
   }
-  if (helpListActive && row > listTop && row < listBottom) {
-    if (dbl) pendingKey = 13;
+  if (input.helpListActive && row > input.listTop && row < input.listBottom) {
+    if (dbl) input.pendingKey = 13;
     return Extended(platform::scan::kUp);
   }
   if (l.statusShown && row == l.statusBottom - 1 && col > l.W - 12 && col < l.W - 2)
@@ -104,16 +103,16 @@ Key PollMouse() {
   if (row == 2 && col == l.winRight) return Extended(platform::scan::kAltV);
   if (l.statusShown && row == l.statusBottom - 1 && col == l.W)
     return Extended(platform::scan::kAltK);
-  if (row == listTop) return Extended(dbl ? platform::scan::kHome : platform::scan::kPgUp);
-  if (row == listBottom) return Extended(dbl ? platform::scan::kEnd : platform::scan::kPgDn);
+  if (row == input.listTop) return Extended(dbl ? platform::scan::kHome : platform::scan::kPgUp);
+  if (row == input.listBottom) return Extended(dbl ? platform::scan::kEnd : platform::scan::kPgDn);
   if (row == 1) {
     CutPathAt(col);
     return Extended(dbl ? platform::scan::kAltF : platform::scan::kAltC);
   }
-  if (!menuRegion.contains(col, row)) {
-    if (row < 3 || row >= l.R - 4 || (col >= l.winRight - 1 && boxDepth == 0)) return result;
-    if (tagMode) pendingKey = ' ';
-    if (dbl) pendingKey = redrawMenu ? 13 : 'X';
+  if (!menu.region.contains(col, row)) {
+    if (row < 3 || row >= l.R - 4 || (col >= l.winRight - 1 && input.boxDepth == 0)) return result;
+    if (input.tagMode) input.pendingKey = ' ';
+    if (dbl) input.pendingKey = menu.redraw ? 13 : 'X';
     return Extended(kPick);
   }
   // A word of the prompt area: its first capital letter or digit.
@@ -131,9 +130,9 @@ Key PollMouse() {
     }
   }
   if (found == ' ') return result;
-  if (!hasParen && redrawMenu) return result;
-  if (dbl && !redrawMenu && menuLevel == 1 && (found == 'C' || found == 'E' || found == 'M'))
-    pendingKey = 'M';
+  if (!hasParen && menu.redraw) return result;
+  if (dbl && !menu.redraw && menu.level == 1 && (found == 'C' || found == 'E' || found == 'M'))
+    input.pendingKey = 'M';
   return Character(found);
 }
 

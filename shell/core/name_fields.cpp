@@ -125,10 +125,10 @@ bool EditFileName(std::string& text, int x, int y, int width, bool allowWild) {
 }
 
 bool EditPathName(std::string& text, int x, int y, int width, bool noDrive) {
-  treeBrowse = true;
+  input.treeBrowse = true;
   const bool ok =
       EditName(text, x, y, width, [&](const std::string& s) { return PathNameErrors(s, noDrive); });
-  treeBrowse = false;
+  input.treeBrowse = false;
   if (hooks.treeBrowseEnd != nullptr) hooks.treeBrowseEnd();
   return ok;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/dos/dos.h"
 #include "shell/core/keyboard.h"
+#include "shell/core/menu.h"
 #include "shell/core/prompt.h"
 #include "shell/core/shell_state.h"
 #include "shell/core/status_windows.h"
@@ -15,7 +16,7 @@
 namespace shell {
 
 DirectoryFigures CurrentDirectoryFigures() {
-  return {entryCount, dirCount, hiddenCount, bytesUsed};
+  return {dirTable.entryCount, dirTable.dirCount, dirTable.hiddenCount, dirTable.bytesUsed};
 }
 
 void ShowListFromTop() {
@@ -26,10 +27,10 @@ void ShowListFromTop() {
 void FileWindowCursorKey(const Key& key) { FileWindowKey(key.code, key.col, key.row); }
 
 void RefreshDrive(const Key& key) {
-  if (key.mouse && !cutPath.empty()) {
+  if (key.mouse && !input.cutPath.empty()) {
     ::dos::DiskReset();
-    CheckIo(::dos::ChangeDirectory(cutPath));
-    cutPath.clear();
+    CheckIo(::dos::ChangeDirectory(input.cutPath));
+    input.cutPath.clear();
     ReadDirectory();
     ShowVolumeLabel();
     return;
@@ -40,7 +41,7 @@ void RefreshDrive(const Key& key) {
 void Sort(bool execute, bool) {
   if (!execute) return;
   SortCommand();
-  redrawMenu = true;
+  menu.redraw = true;
 }
 
 void Files(bool execute, bool) {

@@ -10,7 +10,7 @@ namespace shell {
 
 void FilesCommand() {
   ::dos::DiskReset();
-  if (!currentPath.empty()) CheckIo(::dos::ChangeDirectory(currentPath));
+  if (!dirTable.currentPath.empty()) CheckIo(::dos::ChangeDirectory(dirTable.currentPath));
   ReadDirectory();
   ShowVolumeLabel();
 }

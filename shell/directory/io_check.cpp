@@ -11,7 +11,8 @@ namespace shell {
 ::dos::Result CheckIo(::dos::Result result) {
   lastIoResult = result;
   if (result == ::dos::err::kAborted) {
-    const char drive = currentPath.empty() ? ::dos::CurrentDrive() : currentPath[0];
+    const char drive =
+        dirTable.currentPath.empty() ? ::dos::CurrentDrive() : dirTable.currentPath[0];
     ::dos::SelectDrive(drive);
   }
   return result;

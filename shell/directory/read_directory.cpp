@@ -25,10 +25,10 @@ void ShowPath() {
   for (int c = 1; c <= 67; ++c) v.put(1, c, {' ', colour});
   std::string path;
   if (CheckIo(::dos::GetCurrentDirectory(0, path)) != 0) return;
-  currentPath = path.substr(0, 70);
-  atRoot = PathIsRoot(currentPath);
-  for (size_t k = 0; k < currentPath.size() && k < 67; ++k)
-    v.put(1, 1 + static_cast<int>(k), {static_cast<uint8_t>(currentPath[k]), colour});
+  dirTable.currentPath = path.substr(0, 70);
+  dirTable.atRoot = PathIsRoot(dirTable.currentPath);
+  for (size_t k = 0; k < dirTable.currentPath.size() && k < 67; ++k)
+    v.put(1, 1 + static_cast<int>(k), {static_cast<uint8_t>(dirTable.currentPath[k]), colour});
 }
 
 void SearchDirectory() {
@@ -76,7 +76,7 @@ FileWindowGeometry LayoutGeometry() {
 }  // namespace
 
 bool AddEntry(const ::dos::FindData& found) {
-  if (entryCount >= kMaxEntries) {
+  if (dirTable.entryCount >= kMaxEntries) {
     ReportError("Too Many FileNames In this Directory.  Only 1024 Allowed!");
     return false;
   }
@@ -92,11 +92,11 @@ void ReadDirectory() {
   ReleaseEntries();
   ShowStatus("Reading Directory ...");
   ShowPath();
-  if (!atRoot) AppendEntry({"..", attr::kDirectory, 0, 0, 0});
+  if (!dirTable.atRoot) AppendEntry({"..", attr::kDirectory, 0, 0, 0});
   SearchDirectory();
   UpdateTotals();
   ShowStatus("Sorting ...                 ");
-  SortDirectory(static_cast<char>(config->sortKey), config->dirsFirst != 0);
+  SortDirectory(static_cast<char>(session.config->sortKey), session.config->dirsFirst != 0);
   ClearStatus();
   SyncFileWindow();
   ShowFromTop();

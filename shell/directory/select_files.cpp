@@ -20,10 +20,10 @@ std::string patternText;
 void RecountTagged() {
   taggedCount = 0;
   taggedBytes = 0;
-  for (int i = 1; i <= entryCount; ++i) {
-    if (!dirEntries[i]->tagged) continue;
+  for (int i = 1; i <= dirTable.entryCount; ++i) {
+    if (!dirTable.entries[i]->tagged) continue;
     ++taggedCount;
-    taggedBytes += dirEntries[i]->size;
+    taggedBytes += dirTable.entries[i]->size;
   }
 }
 
@@ -71,7 +71,7 @@ void ShowTotals() {
 void ToggleCursorEntry(uint8_t key, bool fromMouse) {
   const int i = CurrentIndex();
   if (i == 0) return;
-  DirEntry& e = *dirEntries[i];
+  DirEntry& e = *dirTable.entries[i];
   if (e.isParent() || (e.isDirectory() && !tagDirs)) return;
   if (e.tagged && (key == '-' || key == ' ')) {
     e.tagged = 0;
@@ -93,8 +93,8 @@ void ToggleCursorEntry(uint8_t key, bool fromMouse) {
 void TagAllFiles() {
   taggedCount = 0;
   taggedBytes = 0;
-  for (int i = 1; i <= entryCount; ++i) {
-    DirEntry& e = *dirEntries[i];
+  for (int i = 1; i <= dirTable.entryCount; ++i) {
+    DirEntry& e = *dirTable.entries[i];
     if (e.isDirectory()) continue;
     e.tagged = 1;
     ++taggedCount;
@@ -119,7 +119,7 @@ void FileWindowExtendedKey(const Key& key) {
   // happens to be on.
   const bool hit = PickAt(key.col, key.row);
   UpdateScrollMarkers();
-  if (!hit && pendingKey == ' ') pendingKey = 0;
+  if (!hit && input.pendingKey == ' ') input.pendingKey = 0;
 }
 
 }  // namespace
@@ -130,7 +130,7 @@ bool SelectFiles(std::string_view title) {
   patternText.clear();
   bool screenDrawn = false;
   for (;;) {
-    if (tagMode) {
+    if (input.tagMode) {
       if (!screenDrawn) DrawTaggingScreen(title);
       screenDrawn = true;
       ShowTotals();
@@ -147,7 +147,7 @@ bool SelectFiles(std::string_view title) {
       continue;
     }
     if (k == kEnter) break;
-    if (!tagMode) continue;
+    if (!input.tagMode) continue;
     switch (k) {
       case ' ':
       case '+':

@@ -32,7 +32,7 @@ char AskDriveLetter() {
     const char key = AskKey(keys);
     if (key == kEsc) return kEsc;
     const char letter = key == kEnter ? ::dos::CurrentDrive() : key;
-    if (validDrives.find(letter) != std::string::npos) return letter;
+    if (session.validDrives.find(letter) != std::string::npos) return letter;
     ShowStatus(std::string("Drive ") + letter +
                ":  is an Invalid Drive,   Press a Key to Continue...");
     GetKey(false);
@@ -44,7 +44,7 @@ void ShowDriveList(char highlighted, int column, int line, bool redrawn) {
   SetPromptWindow();
   platform::TextWindow& t = platform::text();
   int k = 0;
-  for (char letter : validDrives) {
+  for (char letter : session.validDrives) {
     const int x = column + 4 * (k < 13 ? k : k - 13);
     const int y = k < 13 ? line : line + 1;
     t.setAttr(ColourOf(letter == highlighted ? Colour::MenuCursor
@@ -92,10 +92,10 @@ bool SelectDestination() {
              std::string("Enter Pathname of Destination Directory or Press ") + kUpArrow + " or " +
                  kDownArrow + " for a List.");
     ShowPrompt(2, 2, "Directory Name:");
-    std::string typed = recall->copyDestination.str();
+    std::string typed = session.recall->copyDestination.str();
     if (!EditPathName(typed, 2, 3, 72, true)) return false;
     if (typed.size() > 70) typed.resize(70);
-    recall->copyDestination.assign(typed);
+    session.recall->copyDestination.assign(typed);
     const std::string candidate = std::string(1, letter) + ":" + typed;
     if (!CheckDriveReady(letter)) return false;
 
@@ -110,15 +110,15 @@ bool SelectDestination() {
       std::string reached;
       CheckIo(::dos::GetCurrentDirectory(letter, reached));
       destinationDirectory = reached;
-      if (reached == currentPath)
+      if (reached == dirTable.currentPath)
         ReportError("Cannot Copy or Move a File Onto Itself");
       else
         accepted = true;
     }
     if (haveRemembered) ::dos::ChangeDirectory(remembered);
-    if (!currentPath.empty()) {
-      ::dos::SelectDrive(currentPath[0]);
-      ::dos::ChangeDirectory(currentPath);
+    if (!dirTable.currentPath.empty()) {
+      ::dos::SelectDrive(dirTable.currentPath[0]);
+      ::dos::ChangeDirectory(dirTable.currentPath);
     }
     if (accepted) {
       destinationIsRoot =

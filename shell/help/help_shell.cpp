@@ -5,6 +5,7 @@
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "shell/core/keyboard.h"
+#include "shell/core/menu.h"
 #include "shell/core/prompt.h"
 #include "shell/core/shell_state.h"
 
@@ -71,7 +72,7 @@ void WaitKeyOrTimeout(int ms) {
 }
 
 const HelpServices kShellServices = {
-    .openHelpFile = [] { return LoadHelpFile(homeBase + ".hlp"); },
+    .openHelpFile = [] { return LoadHelpFile(session.homeBase + ".hlp"); },
     .colour = HelpColourOf,
     .openBox = OpenBox,
     .closeBox = CloseBox,
@@ -84,17 +85,17 @@ const HelpServices kShellServices = {
     .reportError = ReportError,
     .getListRows =
         [](int& top, int& bottom) {
-          top = listTop;
-          bottom = listBottom;
+          top = input.listTop;
+          bottom = input.listBottom;
         },
     .setListRows =
         [](int top, int bottom) {
-          listTop = top;
-          listBottom = bottom;
+          input.listTop = top;
+          input.listBottom = bottom;
         },
-    .setHelpListActive = [](bool on) { helpListActive = on; },
-    .helpTopic = [] { return helpTopic; },
-    .setHelpTopic = [](int topic) { helpTopic = topic; },
+    .setHelpListActive = [](bool on) { input.helpListActive = on; },
+    .helpTopic = [] { return menu.helpTopic; },
+    .setHelpTopic = [](int topic) { menu.helpTopic = topic; },
 };
 
 const HelpServices* servicesInUse = nullptr;

@@ -11,7 +11,7 @@ const HelpServices& ShellHelpServices();
 // The services F1 and the Help command use: the shell's own unless a test
 // puts an observer in their place (null restores the shell's own).
 void UseHelpServices(const HelpServices* services);
-// Shows the help of `helpTopic` (the key reader's F1).
+// Shows the help of `menu.helpTopic` (the key reader's F1).
 void ShowHelpInShell();
 // The main menu's Help: the index of topics.
 void Help(bool execute, bool normal);

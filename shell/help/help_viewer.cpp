@@ -105,8 +105,8 @@ class HiddenCursor {
 
 void ShowHelp(const HelpServices& host) {
   const HiddenCursor hidden;
-  int listTop = 0, listBottom = 0;
-  host.getListRows(listTop, listBottom);
+  int savedTop = 0, savedBottom = 0;
+  host.getListRows(savedTop, savedBottom);
   std::unique_ptr<HelpFileSource> file = host.openHelpFile();
   if (!file) {
     ShowHelpError(host, helptext::kMissing);
@@ -138,14 +138,14 @@ void ShowHelp(const HelpServices& host) {
     host.waitKeyOrTimeout(kErrorWaitMs);
   }
   host.closeBox();
-  host.setListRows(listTop, listBottom);
+  host.setListRows(savedTop, savedBottom);
 }
 
 void HelpOnF1(const HelpServices& host) {
-  if (helpActive) return;
-  helpActive = true;
+  if (input.helpActive) return;
+  input.helpActive = true;
   ShowHelp(host);
-  helpActive = false;
+  input.helpActive = false;
 }
 
 // The index names are padded to 18 characters, as they are drawn.
@@ -227,10 +227,10 @@ void RunHelpIndex(const HelpServices& host) {
     host.reportError(helptext::kIndexMissing);
     return;
   }
-  helpActive = true;
+  input.helpActive = true;
   const HiddenCursor hidden;
-  int listTop = 0, listBottom = 0;
-  host.getListRows(listTop, listBottom);
+  int savedTop = 0, savedBottom = 0;
+  host.getListRows(savedTop, savedBottom);
   host.openBox(kIndexLeft, kIndexTop, kIndexRight, kIndexBottom, host.colour(HelpColour::Window),
                "Help Index");
   host.setListRows(kIndexTop, kIndexBottom);
@@ -249,8 +249,8 @@ void RunHelpIndex(const HelpServices& host) {
   }
   host.setHelpListActive(false);
   host.closeBox();
-  host.setListRows(listTop, listBottom);
-  helpActive = false;
+  host.setListRows(savedTop, savedBottom);
+  input.helpActive = false;
 }
 
 }  // namespace shell

@@ -36,7 +36,7 @@ struct HelpKey {
 };
 
 struct HelpServices {
-  // The help file (homeBase + ".hlp"), or null when it cannot be opened.
+  // The help file (session.homeBase + ".hlp"), or null when it cannot be opened.
   std::unique_ptr<HelpFileSource> (*openHelpFile)();
   // The attribute of a help colour item ("Help Window", "Help Titles",
   // "Help Highlight", "Help Characters").
@@ -61,7 +61,7 @@ struct HelpServices {
 // Shows topic `helpTopic()` page by page until Esc.
 void ShowHelp(const HelpServices& host);
 // What the key reader does on F1: shows the current topic unless help is
-// already active (`helpActive`, set while a page or the index is shown).
+// already active (`input.helpActive`, set while a page or the index is shown).
 void HelpOnF1(const HelpServices& host);
 
 // The Help command's index: 40 topics, each name padded to 18 characters.

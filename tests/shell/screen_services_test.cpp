@@ -75,13 +75,13 @@ TEST_F(MouseOnMainScreen, ShouldCutThePathLineAtTheClickedName) {
   Key k = Click(5, 1, true);
   EXPECT_EQ(k.ch, 0);
   EXPECT_EQ(k.code, platform::scan::kAltF);
-  EXPECT_EQ(cutPath, "C:\\TOOLS");
+  EXPECT_EQ(input.cutPath, "C:\\TOOLS");
   k = Click(11, 1);
   EXPECT_EQ(k.ch, 0);
   EXPECT_EQ(k.code, platform::scan::kAltC);
-  EXPECT_EQ(cutPath, "C:\\TOOLS\\BIN");
+  EXPECT_EQ(input.cutPath, "C:\\TOOLS\\BIN");
   EXPECT_EQ(Click(2, 1).ch, 0);
-  EXPECT_EQ(cutPath, "C:\\");
+  EXPECT_EQ(input.cutPath, "C:\\");
 }
 
 TEST_F(MouseOnMainScreen, ShouldPickFilesAndPageAtTheFrameLines) {
@@ -90,10 +90,10 @@ TEST_F(MouseOnMainScreen, ShouldPickFilesAndPageAtTheFrameLines) {
   EXPECT_EQ(k.code, kPick);
   EXPECT_EQ(k.col, 5);
   EXPECT_EQ(k.row, 6);
-  EXPECT_EQ(pendingKey, 0);
+  EXPECT_EQ(input.pendingKey, 0);
   // A double click at the main menu runs eXecute on the picked entry.
   EXPECT_EQ(Click(20, 6, true).ch, 0);
-  EXPECT_EQ(pendingKey, 'X');
+  EXPECT_EQ(input.pendingKey, 'X');
   EXPECT_EQ(GetKey(true).ch, 'X');
   k = Click(10, 21);
   EXPECT_EQ(k.ch, 0);

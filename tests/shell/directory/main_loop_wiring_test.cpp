@@ -20,7 +20,7 @@ TEST(MainLoopWiring, ShouldListAtStartAndFollowCursorKeysAltFAndSort) {
   rig.drive.write("b.txt", "bb");
   rig.drive.write("a.txt", "aaaa");
   rig.start();
-  ASSERT_EQ(entryCount, 3);
+  ASSERT_EQ(dirTable.entryCount, 3);
   EXPECT_EQ(rig.m.text(3, 2, 15), " A        TXT ");
   EXPECT_EQ(rig.m.attr(3, 2), 0x0F);
 
@@ -31,16 +31,16 @@ TEST(MainLoopWiring, ShouldListAtStartAndFollowCursorKeysAltFAndSort) {
   // Alt-F reads the directory again: a new file shows, the cursor goes home.
   rig.drive.write("c.txt", "c");
   HandleExtendedKey(Key{.code = 33, .mouse = false});
-  EXPECT_EQ(entryCount, 4);
+  EXPECT_EQ(dirTable.entryCount, 4);
   EXPECT_EQ(EntryFileName(3), "C.TXT");
   EXPECT_EQ(CurrentIndex(), 1);
 
   // Sort by size through the menu letter.
   rig.m.console.type("s");
   Dispatch(true, false, 'S');
-  EXPECT_EQ(config->sortKey, 'S');
+  EXPECT_EQ(session.config->sortKey, 'S');
   EXPECT_EQ(EntryFileName(1), "C.TXT");
-  EXPECT_TRUE(redrawMenu);
+  EXPECT_TRUE(menu.redraw);
 
   // Alt-V: the wide window, listed from the top.
   HandleExtendedKey(Key{.code = 47});

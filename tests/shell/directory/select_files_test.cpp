@@ -12,6 +12,7 @@
 #include "platform/scan_codes.h"
 #include "shell/core/dos_access.h"
 #include "shell/core/keyboard.h"
+#include "shell/core/menu.h"
 #include "shell/core/prompt.h"
 #include "shell/core/shell_state.h"
 #include "shell/directory/dir_table.h"
@@ -44,20 +45,20 @@ void TakeShot() {
   s.cursor = CurrentIndex();
   s.count = taggedCount;
   s.bytes = taggedBytes;
-  s.topic = helpTopic;
+  s.topic = menu.helpTopic;
   shots.push_back(s);
 }
 
 Names TableNames() {
   Names names;
-  for (int i = 1; i <= entryCount; ++i) names.push_back(EntryFileName(i));
+  for (int i = 1; i <= dirTable.entryCount; ++i) names.push_back(EntryFileName(i));
   return names;
 }
 
 Names Tagged() {
   Names names;
-  for (int i = 1; i <= entryCount; ++i)
-    if (dirEntries[i]->tagged) names.push_back(EntryFileName(i));
+  for (int i = 1; i <= dirTable.entryCount; ++i)
+    if (dirTable.entries[i]->tagged) names.push_back(EntryFileName(i));
   return names;
 }
 
@@ -78,7 +79,7 @@ class Tagging : public ::testing::Test {
     shotMachine = &rig.m;
     hooks.showHelp = TakeShot;
     tagDirs = false;
-    tagMode = true;
+    input.tagMode = true;
   }
   void TearDown() override { tagDirs = false; }
   void Down(int n) {
@@ -158,7 +159,7 @@ TEST_F(Tagging, ShouldTagADirectoryInEraseModeButNeverTheParent) {
 }
 
 TEST_F(Tagging, ShouldOnlyMoveTheCursorWithTagModeOff) {
-  tagMode = false;
+  input.tagMode = false;
   Down(1);
   rig.m.console.type(" A+N");
   rig.m.console.pause(1000).click(5, 7).pause(1000);  // a pick moves without tagging
@@ -174,7 +175,7 @@ TEST_F(Tagging, ShouldOnlyMoveTheCursorWithTagModeOff) {
 }
 
 TEST_F(Tagging, ShouldTagAllFilesThenToggleOneOffAndClearEverything) {
-  dirEntries[2]->tagged = 1;  // SUB, tagged before: "A" leaves directories alone
+  dirTable.entries[2]->tagged = 1;  // SUB, tagged before: "A" leaves directories alone
   rig.m.console.key('A');
   Shoot();
   Down(2);
@@ -237,7 +238,7 @@ TEST_F(Tagging, ShouldSelectByNamePortionAndByType) {
 }
 
 TEST_F(Tagging, ShouldRecountTagsSetBeforeAndKeepThemWhenAPatternMisses) {
-  dirEntries[2]->tagged = 1;  // SUB
+  dirTable.entries[2]->tagged = 1;  // SUB
   rig.m.console.key('T').type("TXT").key(kEnter);
   rig.m.console.key('N').key(kEsc);  // Esc in the field changes nothing
   rig.m.console.key(kEnter);
@@ -310,7 +311,7 @@ TEST_F(Tagging, ShouldSaveAMarkSetupAndLoadItInAnotherDirectory) {
 
 TEST_F(Tagging, ShouldAskBeforeReplacingASetupAndReportAnUnwritableName) {
   ASSERT_EQ(shell::dos::WriteNewFile("C:\\WORK\\KEEP.LST", {'o', 'l', 'd'}), 0);
-  helpTopic = 7;
+  menu.helpTopic = 7;
   Down(2);
   rig.m.console.key(' ');  // A.TXT
   rig.m.console.key('S').type("keep.lst").key(kEnter);
@@ -321,7 +322,7 @@ TEST_F(Tagging, ShouldAskBeforeReplacingASetupAndReportAnUnwritableName) {
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0].prompt[0].substr(0, 36), " File Exists Replace  (Y)es  (N)o ? ");
   EXPECT_EQ(shots[0].topic, 40);
-  EXPECT_EQ(helpTopic, 7);  // the caller's topic back
+  EXPECT_EQ(menu.helpTopic, 7);  // the caller's topic back
   EXPECT_EQ(SetupFile("C:\\WORK\\KEEP.LST"), "old");
 
   rig.m.console.key('S').type("keep.lst").key(kEnter).key('Y');

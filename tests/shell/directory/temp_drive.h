@@ -23,11 +23,11 @@ namespace shell::dirtest {
 // empty table.
 inline void ResetShell() {
   ResetShellState();
-  FillConfigDefaults(*config, "C:\\");
+  FillConfigDefaults(*session.config, "C:\\");
   ComputeLayout();
   ReleaseEntries();
-  currentPath.clear();
-  atRoot = true;
+  dirTable.currentPath.clear();
+  dirTable.atRoot = true;
   fileWindow = FileWindow{};
 }
 

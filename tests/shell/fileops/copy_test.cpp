@@ -45,7 +45,7 @@ std::vector<uint64_t> reportedFree;
 }
 
 int Index(const std::string& name) {
-  for (int i = 1; i <= entryCount; ++i)
+  for (int i = 1; i <= dirTable.entryCount; ++i)
     if (EntryFileName(i) == name) return i;
   return 0;
 }
@@ -104,7 +104,7 @@ class Copying : public ::testing::Test {
     for (const char* n : names) {
       const int i = Index(n);
       ASSERT_GT(i, 0) << n;
-      dirEntries[i]->tagged = 1;
+      dirTable.entries[i]->tagged = 1;
     }
   }
   // Picks drive D and types the directory OUT.
@@ -133,7 +133,7 @@ TEST_F(Copying, ShouldCopyTaggedFilesKeepingStampsAndModeAndSkipTaggedDirectorie
   EXPECT_EQ(Out("b.txt"), "bee");
   EXPECT_TRUE(fs::exists(d / "out" / "empty"));
   EXPECT_FALSE(fs::exists(d / "out" / "sub"));
-  for (int i = 1; i <= entryCount; ++i) EXPECT_EQ(dirEntries[i]->tagged, 0) << i;
+  for (int i = 1; i <= dirTable.entryCount; ++i) EXPECT_EQ(dirTable.entries[i]->tagged, 0) << i;
   EXPECT_EQ(StampOf("D:\\OUT\\EXACT.BIN"), std::make_pair(date, time));
   struct stat st;
   ASSERT_EQ(stat((d / "out" / "b.txt").c_str(), &st), 0);
@@ -141,7 +141,7 @@ TEST_F(Copying, ShouldCopyTaggedFilesKeepingStampsAndModeAndSkipTaggedDirectorie
   EXPECT_EQ(st.st_mtim.tv_sec, 800000000);
   EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
   EXPECT_TRUE(directoryChanged);
-  EXPECT_EQ(recall->copyDestination.str(), "\\OUT");
+  EXPECT_EQ(session.recall->copyDestination.str(), "\\OUT");
   EXPECT_EQ(destinationDirectory, "D:\\OUT");
   // The current drive and directory are those from before.
   std::string here;
@@ -161,7 +161,7 @@ TEST_F(Copying, ShouldRefuseTheCurrentDirectoryAndBadDirectoriesAndAskAgain) {
   EXPECT_EQ(rig.drive.read("work/a.txt"), "a");
   EXPECT_FALSE(directoryChanged);
   // Both directories were asked for: the first was refused.
-  EXPECT_EQ(recall->copyDestination.str(), "\\NOPE");
+  EXPECT_EQ(session.recall->copyDestination.str(), "\\NOPE");
 }
 
 TEST_F(Copying, ShouldDecideOlderFilesByStampAndSize) {
@@ -177,7 +177,7 @@ TEST_F(Copying, ShouldDecideOlderFilesByStampAndSize) {
   Stamp("D:\\OUT\\OTHER.TXT", date, t);
   Stamp("D:\\OUT\\OLDER.TXT", ::dos::PackDate(1996, 1, 1), t);  // newer destination
   Start();
-  config->overwriteMode = kOlderFiles;
+  session.config->overwriteMode = kOlderFiles;
   Tag({"SAME.TXT", "OTHER.TXT", "OLDER.TXT"});
   PickOut();
   CopyEngine();
@@ -219,7 +219,7 @@ TEST_F(Copying, ShouldAskInPromptedModeAndAbortOnEscape) {
   std::ofstream(d / "out" / "a.txt") << "dest";
   Stamp("D:\\OUT\\A.TXT", date, t);
   Start();
-  config->overwriteMode = kPrompted;
+  session.config->overwriteMode = kPrompted;
   Tag({"A.TXT", "B.TXT"});
   PickOut();
   rig.m.console.extended(platform::scan::kF1).key(kEsc);
@@ -239,7 +239,7 @@ TEST_F(Copying, ShouldCountAReusedDestinationAsFreeSpace) {
   Work("big.dat", std::string(14000, 'n'));
   std::ofstream(d / "out" / "big.dat") << std::string(10000, 'o');
   Start();
-  config->overwriteMode = kAlways;
+  session.config->overwriteMode = kAlways;
   reportedFree = {5000};
   diskSpaceSource = ReportedSpace;
   Tag({"BIG.DAT"});
@@ -296,7 +296,8 @@ TEST_F(Copying, ShouldEndAfterTheCurrentFileWhenEscapeIsTyped) {
   EXPECT_EQ(Out("a"), "1");
   EXPECT_FALSE(fs::exists(d / "out" / "b"));
   EXPECT_FALSE(fs::exists(d / "out" / "c"));
-  for (int i = 1; i <= entryCount; ++i) EXPECT_EQ(dirEntries[i]->tagged, i > Index("A") ? 1 : 0);
+  for (int i = 1; i <= dirTable.entryCount; ++i)
+    EXPECT_EQ(dirTable.entries[i]->tagged, i > Index("A") ? 1 : 0);
 }
 
 // The percentage stands at the right end of the line naming the file once
@@ -304,7 +305,7 @@ TEST_F(Copying, ShouldEndAfterTheCurrentFileWhenEscapeIsTyped) {
 TEST_F(Copying, ShouldShowThePercentageOfAFileThatTakesMoreThanASecond) {
   Work("big.bin", std::string(20u << 20, 'p'));  // three steps of the copy
   Start();
-  config->overwriteMode = kAlways;
+  session.config->overwriteMode = kAlways;
   for (const auto& [msPerReading, expected] :
        std::vector<std::pair<uint64_t, std::string>>{{0, "    "}, {400, "100%"}}) {
     SCOPED_TRACE(msPerReading);
@@ -350,7 +351,7 @@ TEST_F(Copying, ShouldNotTruncateASourceThatIsAlsoTheDestination) {
   ::dos::ConfigureDrives("C=" + rig.drive.path().string() + ",D=" + d.string() + ",E=" +
                          (rig.drive.path() / "work").string());
   Start();
-  config->overwriteMode = kAlways;
+  session.config->overwriteMode = kAlways;
   Tag({"KEEP.TXT"});
   rig.m.console.type("E\\\r");
   CopyEngine();

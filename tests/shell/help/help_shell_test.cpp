@@ -10,6 +10,7 @@
 
 #include "shell/app/startup.h"
 #include "shell/core/main_loop.h"
+#include "shell/core/menu.h"
 #include "tests/shell/support/shell_fixture.h"
 
 namespace shell::testing {
@@ -95,7 +96,7 @@ TEST_F(HelpInShellTest, F1OnTheMainScreenShowsTheMainScreenPage) {
   EXPECT_NE(s.find("The Main Screen"), std::string::npos) << s;
   EXPECT_NE(s.find("Page 1 of 2"), std::string::npos);
   EXPECT_NE(s.find("<PgDn> for Next Page"), std::string::npos);
-  EXPECT_FALSE(helpActive);
+  EXPECT_FALSE(input.helpActive);
 }
 
 TEST_F(HelpInShellTest, HOpensTheIndexAndEnterShowsATopic) {
@@ -115,7 +116,7 @@ TEST_F(HelpInShellTest, HOpensTheIndexAndEnterShowsATopic) {
   EXPECT_NE(observer.screens[1].find("Page 1 of 3"), std::string::npos);
   EXPECT_EQ(observer.screens[2], observer.screens[1]);
   EXPECT_EQ(observer.screens[3], observer.screens[0]);
-  EXPECT_EQ(helpTopic, 10);  // the main loop's own again
+  EXPECT_EQ(menu.helpTopic, 10);  // the main loop's own again
 }
 
 TEST_F(HelpInShellTest, MissingHelpFileGivesItsMessages) {
@@ -141,7 +142,7 @@ TEST_F(HelpInShellTest, MouseInTheIndexAndOnTheHelpBox) {
   if (IsSkipped()) return;
   rig.m.machine.mouse.setPresent(true);
   rig.start();
-  ASSERT_TRUE(mousePresent);
+  ASSERT_TRUE(input.mousePresent);
   // Clicks a second apart, so that none is taken for a double click.
   rig.m.console.type("H")
       .pause(1000)

@@ -132,7 +132,7 @@ class TestHelpHost {
     snapshots.push_back(m_.dump());
     auto& v = platform::video();
     cellSnapshots.emplace_back(v.data(), v.data() + v.cellCount());
-    activeAtWait.push_back(helpActive);
+    activeAtWait.push_back(input.helpActive);
     cursorAtWait.push_back(v.cursorShape());
   }
   // Row r (1-based) of snapshot i.

@@ -19,7 +19,7 @@ struct HelpViewerTest : ::testing::Test {
   TestMachine m;
   TestHelpHost host{m};
   void SetUp() override {
-    helpActive = false;
+    input.helpActive = false;
     host.file = MakeHelpFile({
         {10, "\x01Main Screen\x03\x0ethe file window\x1a"},
         {11, "first page\x0csecond page\x0cthird page\x0c\x1a"},
@@ -141,12 +141,12 @@ TEST_F(HelpViewerTest, F1FromTheKeyReaderUnlessHelpIsActive) {
   host.topic = 10;
   HelpOnF1(host);
   EXPECT_EQ(host.SnapshotsWith("Main Screen"), 1);
-  EXPECT_FALSE(helpActive);
+  EXPECT_FALSE(input.helpActive);
   host.snapshots.clear();
-  helpActive = true;
+  input.helpActive = true;
   HelpOnF1(host);
   EXPECT_TRUE(host.snapshots.empty());
-  helpActive = false;
+  input.helpActive = false;
 }
 
 TEST(HelpIndexStateTest, Moves) {
@@ -206,7 +206,7 @@ TEST_F(HelpViewerTest, IndexShowsThirteenAndScrolls) {
   EXPECT_TRUE(host.activeAtWait[0]);
   // Esc: the screen, the list rows and the help switches are as before.
   EXPECT_EQ(Screen(), before);
-  EXPECT_FALSE(helpActive);
+  EXPECT_FALSE(input.helpActive);
   EXPECT_FALSE(host.helpListActive);
   EXPECT_EQ(host.listTop, 2);
   EXPECT_EQ(host.listBottom, 21);
@@ -259,7 +259,7 @@ TEST_F(HelpViewerTest, IndexWithoutTheHelpFile) {
   ASSERT_EQ(host.errors.size(), 1u);
   EXPECT_EQ(host.errors[0], "Cannot Find Zapt!.hlp File");
   EXPECT_EQ(host.maxBoxDepth, 0);
-  EXPECT_FALSE(helpActive);
+  EXPECT_FALSE(input.helpActive);
   EXPECT_EQ(Screen(), before);
 }
 
