@@ -1,7 +1,6 @@
 #include "shell/core/critical_error.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 
 #include "platform/machine.h"
