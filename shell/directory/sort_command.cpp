@@ -12,8 +12,6 @@ namespace shell {
 namespace {
 
 constexpr int kSortHelpTopic = 24;
-constexpr char kEscape = 27;
-constexpr char kReturn = 13;
 
 std::string SortKeyName(char key) {
   switch (key) {
@@ -39,8 +37,8 @@ void AskDirectoryPriority() {
            session.config->dirsFirst != 0 ? "Currently Directory Priority is ON"
                                           : "Currently Directory Priority is OFF");
   ShowHint(2, 4, "Yes to List SubDirectories First or <CR> for No Change");
-  const char answer = AskKey(std::string{'Y', 'N', kReturn});
-  if (answer != kReturn) session.config->dirsFirst = answer == 'Y' ? 1 : 0;
+  const char answer = AskKey(std::string{'Y', 'N', kEnter});
+  if (answer != kEnter) session.config->dirsFirst = answer == 'Y' ? 1 : 0;
 }
 
 }  // namespace
@@ -53,8 +51,8 @@ void SortCommand() {
       2, 3,
       "Directory Sort is Currently " + SortKeyName(static_cast<char>(session.config->sortKey)));
   ShowHint(2, 4, "Select the Way to Sort Directory by Capital Letter or hit <ESC> to return");
-  const char key = AskKey(std::string{'D', 'E', 'N', 'O', 'S', 'T', kEscape});
-  if (key == kEscape) return;
+  const char key = AskKey(std::string{'D', 'E', 'N', 'O', 'S', 'T', kEsc});
+  if (key == kEsc) return;
   session.config->sortKey = static_cast<uint8_t>(key);
   if (key == 'N') AskDirectoryPriority();
   ReadDirectory();
