@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
+#include "shell/core/keyboard.h"
 #include "shell/directory/dir_table.h"
 
 namespace shell {
@@ -337,16 +339,35 @@ void UpdateScrollMarkers() {
 }
 
 uint8_t FileWindowKey(uint8_t code, int mouseCol, int mouseRow) {
+  namespace scan = platform::scan;
   switch (code) {
-    case 71: ShowFromTop(); break;
-    case 72: CursorUp(); break;
-    case 73: PageUp(); break;
-    case 75: CursorLeft(); break;
-    case 77: CursorRight(); break;
-    case 79: ShowLastPage(); break;
-    case 80: CursorDown(); break;
-    case 81: PageDown(); break;
-    case 150: PickAt(mouseCol, mouseRow); break;
+    case scan::kHome:
+      ShowFromTop();
+      break;
+    case scan::kUp:
+      CursorUp();
+      break;
+    case scan::kPgUp:
+      PageUp();
+      break;
+    case scan::kLeft:
+      CursorLeft();
+      break;
+    case scan::kRight:
+      CursorRight();
+      break;
+    case scan::kEnd:
+      ShowLastPage();
+      break;
+    case scan::kDown:
+      CursorDown();
+      break;
+    case scan::kPgDn:
+      PageDown();
+      break;
+    case kPick:
+      PickAt(mouseCol, mouseRow);
+      break;
     default: break;
   }
   UpdateScrollMarkers();

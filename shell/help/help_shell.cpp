@@ -76,11 +76,7 @@ const HelpServices kShellServices = {
     .colour = HelpColourOf,
     .openBox = OpenBox,
     .closeBox = CloseBox,
-    .getKey =
-        [] {
-          const Key key = GetKey(false);
-          return HelpKey{key.ch, key.code, key.mouse, key.row};
-        },
+    .getKey = [] { return GetKey(false); },
     .waitKeyOrTimeout = WaitKeyOrTimeout,
     .reportError = ReportError,
     .getListRows =

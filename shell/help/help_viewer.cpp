@@ -60,11 +60,11 @@ void PageThrough(const HelpServices& host, const std::vector<uint8_t>& text) {
   int page = 1;
   DrawPage(host, text, pages, page);
   for (;;) {
-    const HelpKey key = host.getKey();
+    const Key key = host.getKey();
     if (key.ch == platform::scan::kEsc) return;
     if (key.ch != 0) continue;
     int wanted = page;
-    switch (key.ext) {
+    switch (key.code) {
       case platform::scan::kPgUp:
         wanted = std::max(1, page - 1);
         break;
@@ -166,13 +166,13 @@ const std::array<HelpIndexEntry, 40> kHelpIndex = {{
     {"eXecute Command   ", 27},
 }};
 
-bool HelpIndexState::Apply(const HelpKey& key) {
+bool HelpIndexState::Apply(const Key& key) {
   if (key.ch != 0) return false;
   const int before = current, beforeTop = top;
-  switch (key.ext) {
+  switch (key.code) {
     case platform::scan::kUp:
       if (key.mouse)
-        current = std::clamp(top + key.mouseRow - 6, 0, kCount - 1);
+        current = std::clamp(top + key.row - 6, 0, kCount - 1);
       else
         current = std::max(0, current - 1);
       break;
@@ -238,7 +238,7 @@ void RunHelpIndex(const HelpServices& host) {
   HelpIndexState state;
   DrawIndex(host, state);
   for (;;) {
-    const HelpKey key = host.getKey();
+    const Key key = host.getKey();
     if (key.ch == platform::scan::kEsc) break;
     if (key.ch == platform::scan::kEnter) {
       host.setHelpTopic(kHelpIndex[static_cast<size_t>(state.current)].topic);

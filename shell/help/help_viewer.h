@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "shell/core/keyboard.h"
 #include "shell/help/help_file.h"
 
 namespace shell {
@@ -25,18 +26,9 @@ constexpr std::string_view kWord = "Help";
 constexpr std::string_view kDescription = "Menu of Selected Help Topics";
 }  // namespace helptext
 
-// One key as the shell's key reader returns it: a character, or 0 with the
-// extended code; `mouse` when it came from the mouse (`mouseRow` then says
-// where the button was pressed).
-struct HelpKey {
-  uint8_t ch = 0;
-  uint8_t ext = 0;
-  bool mouse = false;
-  int mouseRow = 0;
-};
-
 struct HelpServices {
-  // The help file (session.homeBase + ".hlp"), or null when it cannot be opened.
+  // The help file (session.homeBase + ".hlp"), or null when it cannot be
+  // opened.
   std::unique_ptr<HelpFileSource> (*openHelpFile)();
   // The attribute of a help colour item ("Help Window", "Help Titles",
   // "Help Highlight", "Help Characters").
@@ -44,7 +36,7 @@ struct HelpServices {
   void (*openBox)(int x1, int y1, int x2, int y2, uint8_t attr, std::string_view title);
   void (*closeBox)();
   // The key reader without clock refresh.
-  HelpKey (*getKey)();
+  Key (*getKey)();
   // Waits up to ms or until a key, and empties the keyboard buffer.
   void (*waitKeyOrTimeout)(int ms);
   // The message-line error of the shell (shown for a while or until a key).
@@ -79,7 +71,7 @@ struct HelpIndexState {
   int current = 0;
   // Moves for one key (Up with a mouse row moves to the clicked entry).
   // Returns false for keys that do not move.
-  bool Apply(const HelpKey& key);
+  bool Apply(const Key& key);
 };
 
 // The Help command after its menu word: checks for the help file, then

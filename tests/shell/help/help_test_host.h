@@ -25,7 +25,7 @@ class TestHelpHost {
   int topic = 10;
   int listTop = 2, listBottom = 21;
   bool helpListActive = false;
-  std::deque<HelpKey> mouseKeys;  // given before the scripted keys
+  std::deque<Key> mouseKeys;  // given before the scripted keys
   std::vector<std::string> errors;
   std::vector<std::string> snapshots;  // the screen at every wait
   std::vector<std::vector<platform::Cell>> cellSnapshots;
@@ -77,16 +77,16 @@ class TestHelpHost {
     saved_.pop_back();
     --boxDepth;
   }
-  HelpKey GetKey() {
+  Key GetKey() {
     Snapshot();
     if (!mouseKeys.empty()) {
-      HelpKey k = mouseKeys.front();
+      Key k = mouseKeys.front();
       mouseKeys.pop_front();
       return k;
     }
     const platform::KeyEvent e = platform::ReadKey();
-    HelpKey k{e.ch, e.ch == 0 ? e.scan : uint8_t{0}, false, 0};
-    if (k.ch == 0 && k.ext == platform::scan::kF1) HelpOnF1(services());
+    Key k{e.ch, e.ch == 0 ? e.scan : uint8_t{0}};
+    if (k.ch == 0 && k.code == platform::scan::kF1) HelpOnF1(services());
     return k;
   }
   void WaitKeyOrTimeout(int ms) {

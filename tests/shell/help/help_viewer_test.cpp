@@ -150,7 +150,7 @@ TEST_F(HelpViewerTest, F1FromTheKeyReaderUnlessHelpIsActive) {
 }
 
 TEST(HelpIndexStateTest, Moves) {
-  auto ext = [](uint8_t code) { return HelpKey{0, code, false, 0}; };
+  auto ext = [](uint8_t code) { return Key{0, code}; };
   HelpIndexState s;
   EXPECT_FALSE(s.Apply(ext(kUp)));  // not above the first
   for (int i = 0; i < 13; ++i) s.Apply(ext(kDown));
@@ -172,9 +172,9 @@ TEST(HelpIndexStateTest, Moves) {
   s.Apply(ext(kPgDn));
   s.Apply(ext(kPgDn));
   EXPECT_EQ(s.top, 27);               // PgDn stops where the last page is full
-  s.Apply(HelpKey{0, kUp, true, 9});  // a click on screen row 9
+  s.Apply(Key{0, kUp, true, 0, 9});   // a click on screen row 9
   EXPECT_EQ(s.current, 30);
-  EXPECT_FALSE(s.Apply(HelpKey{'A', 0, false, 0}));
+  EXPECT_FALSE(s.Apply(Key{'A', 0}));
 }
 
 TEST(HelpIndexTableTest, FortyEntriesPaddedTo18) {
@@ -213,7 +213,7 @@ TEST_F(HelpViewerTest, IndexShowsThirteenAndScrolls) {
 }
 
 TEST_F(HelpViewerTest, IndexMouseRowsAndClick) {
-  host.mouseKeys.push_back(HelpKey{0, kUp, true, 10});
+  host.mouseKeys.push_back(Key{0, kUp, true, 0, 10});
   RunHelpIndex(host);
   ASSERT_EQ(host.snapshots.size(), 2u);
   EXPECT_EQ(host.Attr(1, 10, 16), 0x1F);  // entry 4, "Special Keys"
