@@ -16,7 +16,8 @@
 
 #include "platform/dos/dos.h"
 #include "platform/testing/test_console.h"
-#include "shell/config/config_record.h"
+#include "shell/config/config_defaults.h"
+#include "shell/core/config_record.h"
 #include "shell/core/layout.h"
 #include "shell/core/shell_state.h"
 #include "shell/directory/dir_table.h"
@@ -35,7 +36,9 @@ const std::filesystem::path& Directory() {
     for (int i = 0; i < shell::kMaxEntries; ++i) {
       char name[96];
       std::snprintf(name, sizeof name, "a rather long file name number %04d of the benchmark.%s", i,
-                    i % 3 == 0 ? "text" : i % 3 == 1 ? "cpp" : "markdown");
+                    i % 3 == 0   ? "text"
+                    : i % 3 == 1 ? "cpp"
+                                 : "markdown");
       std::ofstream(root / name) << std::string(static_cast<size_t>(i * 7 % 5000), 'x');
     }
     std::atexit([] {
@@ -51,9 +54,9 @@ void RunReads(benchmark::State& state, bool cold) {
   platform::testing::TestMachine machine;
   ::dos::ConfigureDrives("C=" + Directory().string());
   shell::ResetShellState();
-  shell::FillConfigDefaults(*shell::config, "C:\\");
+  shell::FillConfigDefaults(*shell::session.config, "C:\\");
   shell::ComputeLayout();
-  shell::config->sortKey = static_cast<uint8_t>(state.range(0));
+  shell::session.config->sortKey = static_cast<uint8_t>(state.range(0));
   for (auto _ : state) {
     if (cold) {
       state.PauseTiming();
@@ -61,9 +64,10 @@ void RunReads(benchmark::State& state, bool cold) {
       state.ResumeTiming();
     }
     shell::ReadDirectory();
-    benchmark::DoNotOptimize(shell::entryCount);
+    benchmark::DoNotOptimize(shell::dirTable.entryCount);
   }
-  if (shell::entryCount != shell::kMaxEntries) state.SkipWithError("not every entry was read");
+  if (shell::dirTable.entryCount != shell::kMaxEntries)
+    state.SkipWithError("not every entry was read");
   state.SetLabel(std::string("sort ") + static_cast<char>(state.range(0)));
 }
 
@@ -80,8 +84,8 @@ void BM_LsLong(benchmark::State& state) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>("ls"), const_cast<char*>("-l"), const_cast<char*>(dir.c_str()),
-                    nullptr};
+    char* argv[] = {const_cast<char*>("ls"), const_cast<char*>("-l"),
+                    const_cast<char*>(dir.c_str()), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "ls", &actions, nullptr, argv, environ) != 0) {
       state.SkipWithError("ls did not start");

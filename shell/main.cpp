@@ -4,8 +4,8 @@
 #include "platform/dos/dos.h"
 #include "platform/handoff.h"
 #include "platform/terminal/terminal.h"
+#include "shell/app/startup.h"
 #include "shell/core/handoff.h"
-#include "shell/core/startup.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> parameters(argv + 1, argv + argc);

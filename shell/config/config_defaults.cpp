@@ -1,23 +1,8 @@
+#include "shell/config/config_defaults.h"
+
 #include <cstring>
 
-#include "shell/config/config_record.h"
-
 namespace shell {
-
-const char* const kColourItemNames[kColourItems] = {
-    "Caps Lock Indicator  ", "Critical Error Window", "Error Messages       ",
-    "File Cursor          ", "File Window          ", "File Characters      ",
-    "Help Characters      ", "Help Highlight       ", "Help Titles          ",
-    "Help Window          ", "Hidden & System Files", "Locate Characters    ",
-    "Locate Window        ", "Menu                 ", "Menu Cursor          ",
-    "Number Lock Indicator", "Path                 ", "Point Characters     ",
-    "Point Window         ", "Print Characters     ", "Print Window         ",
-    "Prompt Line          ", "Scroll Lock Indicator", "Set Color Window     ",
-    "Status Window        ", "Status Characters    ", "Tree Characters      ",
-    "Tree Highlight       ", "Tree Window          ", "Volume Label         ",
-    "View Prompt Line     ", "View Status Line     ", "View Window          ",
-    "View Window Control  ",
-};
 
 const uint8_t kColourTable[kColourItems] = {
     0x02, 0x4F, 0x0E, 0x0F, 0x3F, 0x30, 0x71, 0x1F, 0x7B, 0x70, 0x3F, 0x20,

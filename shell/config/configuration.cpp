@@ -5,6 +5,7 @@
 
 #include "platform/machine.h"
 #include "platform/text_window.h"
+#include "shell/config/config_defaults.h"
 #include "shell/core/dos_access.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/layout.h"
@@ -21,53 +22,53 @@ constexpr const char* kOutdated =
 }
 
 void LoadConfiguration() {
-  tagMode = false;
-  boxDepth = 0;
-  criticalErrorShown = false;
+  input.tagMode = false;
+  input.boxDepth = 0;
+  input.criticalErrorShown = false;
   layout.pageRows = 18;
-  if (!launched) std::memset(recall, 0, sizeof *recall);
+  if (!session.launched) std::memset(session.recall, 0, sizeof *session.recall);
 
   const platform::VideoState& vs = platform::machine().videoState;
-  startupVideoMode = vs.mode & 0x7F;
-  startupCursorType = platform::video().cursorType();
-  const bool mono = startupVideoMode == 7;
-  bool blackWhite = mono || startupVideoMode == 2;
+  session.startupVideoMode = vs.mode & 0x7F;
+  session.startupCursorType = platform::video().cursorType();
+  const bool mono = session.startupVideoMode == 7;
+  bool blackWhite = mono || session.startupVideoMode == 2;
   bool noRetraceWait = false;
   HideCursor();
   if (mono) {
-    egaOrVga = false;
+    session.egaOrVga = false;
     blackWhite = true;
     noRetraceWait = true;
   } else {
     switch (vs.adapter) {
       case platform::Adapter::Vga:
       case platform::Adapter::Ega:
-        egaOrVga = true;
+        session.egaOrVga = true;
         noRetraceWait = true;
         break;
       case platform::Adapter::Mcga:
-        egaOrVga = false;
+        session.egaOrVga = false;
         noRetraceWait = true;
         break;
       default:
-        egaOrVga = false;
+        session.egaOrVga = false;
         break;
     }
   }
   bool wantMono = blackWhite;
 
-  const bool fresh = firstStart || !launched;
+  const bool fresh = session.firstStart || !session.launched;
   if (fresh) {
-    FillConfigDefaults(*config, startupDirectory);
-    config->blackWhite = blackWhite ? 1 : 0;
-    config->noRetraceWait = noRetraceWait ? 1 : 0;
-    ApplyColourDefaults(*config);
+    FillConfigDefaults(*session.config, session.startupDirectory);
+    session.config->blackWhite = blackWhite ? 1 : 0;
+    session.config->noRetraceWait = noRetraceWait ? 1 : 0;
+    ApplyColourDefaults(*session.config);
   }
-  homeBase = startupDirectory + "ZAPT!";
+  session.homeBase = session.startupDirectory + "ZAPT!";
 
   if (fresh) {
     std::vector<uint8_t> data;
-    const int r = dos::ReadFileStart(homeBase + ".cfg", data, sizeof(ConfigRecord));
+    const int r = dos::ReadFileStart(session.homeBase + ".cfg", data, sizeof(ConfigRecord));
     if (r == 0 && data.size() < sizeof(ConfigRecord)) {
       platform::TextWindow& t = platform::text();
       t.fullScreen();
@@ -77,22 +78,22 @@ void LoadConfiguration() {
       GetKey(false);
       t.clearWindow();
     } else if (r == 0) {
-      std::memcpy(config, data.data(), sizeof(ConfigRecord));
-      if (!mono) wantMono = config->blackWhite != 0;
-      config->loadedMark = 1;
+      std::memcpy(session.config, data.data(), sizeof(ConfigRecord));
+      if (!mono) wantMono = session.config->blackWhite != 0;
+      session.config->loadedMark = 1;
       for (int port = 0; port < 4; ++port)
-        if (config->print.serialSetup[port] != 0)
-          dos::InitSerialPort(port, config->print.serialSetup[port]);
+        if (session.config->print.serialSetup[port] != 0)
+          dos::InitSerialPort(port, session.config->print.serialSetup[port]);
     }
     if (wantMono) {
-      config->blackWhite = 1;
-      ApplyColourDefaults(*config);
+      session.config->blackWhite = 1;
+      ApplyColourDefaults(*session.config);
     }
   }
 
-  if (config->ctrlBreak != 255) dos::SetBreakCheck(config->ctrlBreak != 0);
-  if (config->verify != 255) dos::SetVerify(config->verify != 0);
-  if (config->screenLines != '2') ApplyScreenLines();
+  if (session.config->ctrlBreak != 255) dos::SetBreakCheck(session.config->ctrlBreak != 0);
+  if (session.config->verify != 255) dos::SetVerify(session.config->verify != 0);
+  if (session.config->screenLines != '2') ApplyScreenLines();
   HideCursor();
   ComputeLayout();
 }
@@ -100,8 +101,8 @@ void LoadConfiguration() {
 void SaveConfiguration() {
   ShowStatus("Saving Configuration...");
   std::vector<uint8_t> data(sizeof(ConfigRecord));
-  std::memcpy(data.data(), config, data.size());
-  if (dos::WriteNewFile(homeBase + ".cfg", data) != 0)
+  std::memcpy(data.data(), session.config, data.size());
+  if (dos::WriteNewFile(session.homeBase + ".cfg", data) != 0)
     ReportError("Cannot Save Configuration File");
   ClearStatus();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
 #include "platform/text_window.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/prompt.h"
@@ -16,25 +17,25 @@ namespace {
 // Extended keys the engine understands, as the control codes they act as.
 uint8_t Translate(uint8_t code) {
   switch (code) {
-    case key::kCtrlLeft:
+    case platform::scan::kCtrlLeft:
       return 1;
-    case key::kRight:
+    case platform::scan::kRight:
       return 4;
-    case key::kCtrlRight:
+    case platform::scan::kCtrlRight:
       return 6;
-    case key::kDel:
+    case platform::scan::kDel:
       return 7;
-    case key::kHome:
+    case platform::scan::kHome:
       return 2;
-    case key::kEnd:
+    case platform::scan::kEnd:
       return 5;
-    case key::kLeft:
+    case platform::scan::kLeft:
       return 19;
-    case key::kIns:
+    case platform::scan::kIns:
       return 22;
-    case key::kCtrlHome:
+    case platform::scan::kCtrlHome:
       return 24;
-    case key::kCtrlEnd:
+    case platform::scan::kCtrlEnd:
       return 25;
     default:
       return 0;
@@ -66,12 +67,12 @@ void Draw(const Field& f, const std::string& text, size_t cursor) {
 
 void Insert(std::string& text, size_t& cursor, char c, size_t maxLength) {
   if (text.size() < maxLength) {
-    if (insertMode || cursor >= text.size())
+    if (input.insertMode || cursor >= text.size())
       text.insert(cursor, 1, c);
     else
       text[cursor] = c;
     ++cursor;
-  } else if (!insertMode && cursor < text.size()) {
+  } else if (!input.insertMode && cursor < text.size()) {
     text[cursor] = c;  // full: overwrite in place, the cursor stays
   }
 }
@@ -89,16 +90,18 @@ bool EditText(std::string& text, int x, int y, int width, int maxLength, EditSty
   bool literal = false;
   for (;;) {
     Draw(f, text, cursor);
-    if (escapeFlag) return false;
-    uint8_t k = GetKey(true);
-    if (k == 0) {
-      if (treeBrowse && hooks.treeBrowseKey != nullptr && hooks.treeBrowseKey(extendedCode, text)) {
+    if (input.escapeFlag) return false;
+    const Key key = GetKey(true);
+    uint8_t k = key.ch;
+    if (key.extended()) {
+      if (input.treeBrowse && hooks.treeBrowseKey != nullptr &&
+          hooks.treeBrowseKey(key.code, text)) {
         if (text.size() > maxLen) text.resize(maxLen);
         cursor = text.size();
         first = false;
         continue;
       }
-      k = Translate(extendedCode);
+      k = Translate(key.code);
       if (k == 0) continue;
     }
     if (literal) {
@@ -150,8 +153,8 @@ bool EditText(std::string& text, int x, int y, int width, int maxLength, EditSty
         if (cursor > 0) --cursor;
         break;
       case 22:
-        insertMode = !insertMode;
-        platform::SetInsertFlag(insertMode);
+        input.insertMode = !input.insertMode;
+        platform::SetInsertFlag(input.insertMode);
         break;
       case 24:
         text.clear();
@@ -162,7 +165,7 @@ bool EditText(std::string& text, int x, int y, int width, int maxLength, EditSty
         break;
       case 27:
         text.clear();
-        escapeFlag = true;
+        input.escapeFlag = true;
         Draw(f, text, cursor = 0);
         return false;
       default:
@@ -176,14 +179,14 @@ bool EditField(std::string& text, int x, int y, int width) {
   platform::TextWindow& t = platform::text();
   const int left = t.left(), top = t.top(), right = t.right(), bottom = t.bottom();
   const int wx = t.whereX(), wy = t.whereY();
-  escapeFlag = false;
+  input.escapeFlag = false;
   PutText(x, y, "[");
   PutText(x + width + 1, y, "]");
   EditCursor();
   const std::string before = text;
   const bool ok = EditText(text, x + 1, y, width, width);
   HideCursor();
-  rawKeys = false;
+  input.rawKeys = false;
   t.window(left, top, right, bottom);
   t.gotoXY(wx, wy);
   if (!ok) text = before;

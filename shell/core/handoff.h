@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/config/config_record.h"
+#include "shell/core/config_record.h"
 
 namespace shell {
 

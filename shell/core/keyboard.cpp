@@ -1,46 +1,47 @@
 #include "shell/core/keyboard.h"
 
+#include "platform/dos/dos.h"
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
 #include "shell/core/screen.h"
 #include "shell/core/shell_state.h"
 #include "shell/core/status_windows.h"
 
 namespace shell {
 
+InputState input;
+
 namespace {
 // How long the key reader sleeps between looks at the clock and the mouse.
 constexpr int kPollMs = 50;
 
-bool MouseInUse() { return config->mouseEnabled != 0 && mousePresent; }
-
-uint8_t Upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
+bool MouseInUse() { return session.config->mouseEnabled != 0 && input.mousePresent; }
 }  // namespace
 
-uint8_t GetKey(bool refresh) {
-  mouseEvent = false;
+Key GetKey(bool refresh) {
   const bool mouse = MouseInUse();
   if (mouse) ShowPointer();
-  uint8_t result = 0;
-  while (!platform::KeyAvailable() && !mouseEvent) {
+  Key key;
+  while (!platform::KeyAvailable() && !key.mouse) {
     if (refresh) {
       UpdateClock();
       UpdateKeyStatus();
     }
-    if (mouse) result = PollMouse();
-    if (!mouseEvent && !platform::KeyAvailable()) platform::Idle(kPollMs);
+    if (mouse) key = PollMouse();
+    if (!key.mouse && !platform::KeyAvailable()) platform::Idle(kPollMs);
   }
   if (mouse) HidePointer();
-  if (!mouseEvent) {
+  if (!key.mouse) {
     const platform::KeyEvent k = platform::ReadKey();
-    result = k.ch;
-    if (result == 0) extendedCode = k.scan;
+    key = Key{k.ch, k.ch == 0 ? k.scan : uint8_t{0}};
   }
-  if (result == 0 && extendedCode == key::kF1 && !helpActive) {
-    helpActive = true;
+  if (key.extended() && key.code == platform::scan::kF1 && !input.helpActive) {
+    input.helpActive = true;
     if (hooks.showHelp != nullptr) hooks.showHelp();
-    helpActive = false;
+    input.helpActive = false;
   }
-  return rawKeys ? result : Upper(result);
+  if (!input.rawKeys) key.ch = ::dos::UpperAsciiChar(key.ch);
+  return key;
 }
 
 void FlushKeys() {

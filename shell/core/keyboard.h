@@ -6,29 +6,52 @@
 
 namespace shell {
 
-// Extended codes the shell reacts to (0 then the code).
-namespace key {
-constexpr uint8_t kShiftTab = 15, kAltW = 17, kAltF = 33, kAltK = 37, kAltC = 46, kAltV = 47,
-                  kF1 = 59, kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
-                  kDown = 80, kPgDn = 81, kIns = 82, kDel = 83, kCtrlLeft = 115, kCtrlRight = 116,
-                  kCtrlEnd = 117, kCtrlHome = 119, kPick = 150;
-}
+// The extended code of a click on an entry of a list: the shell's own, no
+// BIOS key has it.
+constexpr uint8_t kPick = 150;
+
+// One key as the key reader returns it: a character, or 0 with the
+// extended code; a key made from a click carries the cell where the
+// button went down.
+struct Key {
+  uint8_t ch = 0;
+  uint8_t code = 0;  // the extended code when ch is 0
+  bool mouse = false;
+  int col = 0, row = 0;
+  bool extended() const { return ch == 0; }
+};
 
 // Waits for a key, keeping the clock and lock words current when refresh
-// is set; returns 0 for an extended key (its code in extendedCode), and
-// letters upper-cased unless rawKeys is on.
-uint8_t GetKey(bool refresh);
+// is set; letters come upper-cased unless rawKeys is on. F1 shows help on
+// the way (the key is still returned).
+Key GetKey(bool refresh);
 void FlushKeys();
 
-uint8_t PollMouse();
+// A key made from the mouse; its `mouse` is false when the mouse gave none.
+Key PollMouse();
 struct Click {
   bool clicked = false;
   int clicks = 0;
 };
 Click ButtonClicked(int button);
 
-// The path line cut after the directory name under the pointer, for the
-// Alt-C and Alt-F the path line's clicks give.
-extern std::string cutPath;
+// What the key reader, the mouse, the prompt area and its boxes and edit
+// fields keep between calls.
+struct InputState {
+  uint8_t pendingKey = 0;  // the second key of a click, given next
+  bool mousePresent = false;
+  // The rows of the active list: a click on the first or last pages it.
+  int listTop = 2, listBottom = 21;
+  bool treeListActive = false, helpListActive = false, helpActive = false;
+  bool tagMode = false;  // a click on an entry tags it
+  bool escapeFlag = false, insertMode = true, rawKeys = false, treeBrowse = false;
+  bool criticalErrorShown = false;  // a critical error is on the message line
+  bool criticalErrorsInBox = true;  // critical errors go to a box, not the line
+  int boxDepth = 0;
+  // The path line cut after the directory name under the pointer, for the
+  // Alt-C and Alt-F the path line's clicks give.
+  std::string cutPath;
+};
+extern InputState input;
 
 }  // namespace shell

@@ -11,10 +11,10 @@ void ComputeLayout() {
   Layout l;
   l.W = platform::video().columns();
   l.R = platform::video().rows();
-  l.statusShown = config->statusWindows != 0;
-  const bool keyStatusWanted = config->keyStatus != 0;
+  l.statusShown = session.config->statusWindows != 0;
+  const bool keyStatusWanted = session.config->keyStatus != 0;
   l.keyStatusShown = l.statusShown && keyStatusWanted;
-  l.narrow = config->windowType != 0;
+  l.narrow = session.config->windowType != 0;
   l.statusLeft = l.W - 27;
   l.promptTop = l.R - 3;
 

@@ -1,7 +1,6 @@
 #include "shell/core/menu.h"
 
 #include "platform/machine.h"
-#include "shell/core/commands.h"
 #include "shell/core/dos_access.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/prompt.h"
@@ -9,127 +8,106 @@
 
 namespace shell {
 
-SubmenuHooks utilitiesMenu;
+MenuState menu;
+MenuTables menus;
+
+void CommandNotBuilt(bool, bool) {}
 
 namespace {
 
-using CommandRoutine = void (*)(bool, bool);
-
-CommandRoutine MainCommand(uint8_t letter) {
-  switch (letter) {
-    case 'A':
-      return Attributes;
-    case 'C':
-      return Copy;
-    case 'D':
-      return Drive;
-    case 'E':
-      return Erase;
-    case 'F':
-      return Files;
-    case 'H':
-      return Help;
-    case 'L':
-      return Locate;
-    case 'M':
-      return Move;
-    case 'N':
-      return Name;
-    case 'O':
-      return Options;
-    case 'P':
-      return Print;
-    case 'Q':
-      return Quit;
-    case 'R':
-      return Run;
-    case 'S':
-      return Sort;
-    case 'T':
-      return Tree;
-    case 'U':
-      return Utilities;
-    case 'V':
-      return View;
-    case 'W':
-      return Words;
-    case 'X':
-      return Execute;
-    default:
-      return nullptr;
-  }
+std::span<const MenuEntry> ActiveTable() {
+  return menu.level == 2 && !menus.utilities.empty() ? menus.utilities : menus.main;
 }
 
-uint8_t CurrentLetter() {
-  const int i = menuCursor - 1;
-  if (i < 0 || i >= static_cast<int>(menuLetters.size())) return 0;
-  return static_cast<uint8_t>(menuLetters[static_cast<size_t>(i)]);
+const MenuEntry* Find(std::span<const MenuEntry> table, uint8_t letter) {
+  for (const MenuEntry& e : table)
+    if (static_cast<uint8_t>(e.letter) == letter) return &e;
+  return nullptr;
+}
+
+// Draws the entry's word (and its hint when highlighted), then lets its
+// routine act.
+void Run(const MenuEntry& e, bool execute, bool normal) {
+  MenuItem(e.word, e.description, normal, e.column, e.row);
+  e.routine(execute, normal);
+}
+
+uint8_t CurrentLetter(std::span<const MenuEntry> table) {
+  const int i = menu.cursor - 1;
+  if (i < 0 || i >= static_cast<int>(table.size())) return 0;
+  return static_cast<uint8_t>(table[static_cast<size_t>(i)].letter);
 }
 
 void SetMenuRegion() {
   const int rows = platform::video().rows();
-  menuRegion = Region{9, rows - 2, 80, rows - 1};
+  menu.region = Region{9, rows - 2, 80, rows - 1};
+}
+
+void DispatchIn(std::span<const MenuEntry> table, bool execute, bool normal, uint8_t letter) {
+  const int rows = platform::video().rows();
+  menu.region = Region{1, rows - 3, 80, rows};
+  if (const MenuEntry* e = Find(table, letter)) {
+    const char drive = dos::CurrentDrive();
+    Run(*e, execute, normal);
+    if (letter == 'D' && execute && hooks.driveChanged != nullptr && dos::CurrentDrive() != drive)
+      hooks.driveChanged(drive);
+  } else {
+    // Not a letter of this menu: the highlighted word stays as it was.
+    if (Find(table, CurrentLetter(table)) != nullptr)
+      DispatchIn(table, false, false, CurrentLetter(table));
+    menu.redraw = false;
+  }
+  FlushKeys();
+  SetMenuRegion();
+  for (size_t i = 0; i < table.size(); ++i)
+    if (letter != 0 && static_cast<uint8_t>(table[i].letter) == letter)
+      menu.cursor = static_cast<int>(i) + 1;
+}
+
+void DrawTable(std::span<const MenuEntry> table) {
+  ClearPrompt();
+  ShowPrompt(2, 2, "Select:");
+  // Drawing only: the words, without the dispatcher's flush of the keys.
+  for (const MenuEntry& e : table) Run(e, false, true);
+  menu.cursor = static_cast<int>(table.size());
+  if (const MenuEntry* e = Find(table, CurrentLetter(table))) Run(*e, false, false);
+  ShowHint(2, 4, "Enter Capital Letter of Desired Menu Item or Use <Tab> or Shift <Tab> and <CR>");
 }
 
 }  // namespace
 
+uint8_t CurrentMenuLetter() { return CurrentLetter(ActiveTable()); }
+
 void DispatchMain(bool execute, bool normal, uint8_t letter) {
-  const int rows = platform::video().rows();
-  menuRegion = Region{1, rows - 3, 80, rows};
-  if (CommandRoutine command = MainCommand(letter)) {
-    const char drive = dos::CurrentDrive();
-    command(execute, normal);
-    if (letter == 'D' && execute && hooks.driveChanged != nullptr && dos::CurrentDrive() != drive)
-      hooks.driveChanged(drive);
-  } else {
-    DispatchMain(false, false, CurrentLetter());
-    redrawMenu = false;
-  }
-  FlushKeys();
-  SetMenuRegion();
-  const size_t at = menuLetters.find(static_cast<char>(letter));
-  if (letter != 0 && at != std::string::npos) menuCursor = static_cast<int>(at) + 1;
+  DispatchIn(menus.main, execute, normal, letter);
 }
 
 void Dispatch(bool execute, bool normal, uint8_t letter) {
-  if (menuLevel == 2 && utilitiesMenu.dispatch != nullptr)
-    utilitiesMenu.dispatch(execute, normal, letter);
-  else
-    DispatchMain(execute, normal, letter);
+  DispatchIn(ActiveTable(), execute, normal, letter);
 }
 
-void DrawMenu() {
-  ClearPrompt();
-  ShowPrompt(2, 2, "Select:");
-  // Drawing only: the words, without the dispatcher's flush of the keys.
-  for (char letter : menuLetters)
-    if (CommandRoutine command = MainCommand(static_cast<uint8_t>(letter))) command(false, true);
-  menuCursor = 19;
-  if (CommandRoutine command = MainCommand(CurrentLetter())) command(false, false);
-  ShowHint(2, 4, "Enter Capital Letter of Desired Menu Item or Use <Tab> or Shift <Tab> and <CR>");
-}
+void DrawMenu() { DrawTable(menus.main); }
 
 void RedrawMenu() {
-  listTop = 2;
-  listBottom = platform::video().rows() - 4;
-  if (menuLevel == 2 && utilitiesMenu.draw != nullptr)
-    utilitiesMenu.draw();
-  else
-    DrawMenu();
+  input.listTop = 2;
+  input.listBottom = platform::video().rows() - 4;
+  DrawTable(ActiveTable());
 }
 
 void NextItem() {
-  Dispatch(false, true, CurrentLetter());
-  const int count = static_cast<int>(menuLetters.size());
-  menuCursor = menuCursor >= count ? 1 : menuCursor + 1;
-  Dispatch(false, false, CurrentLetter());
+  const std::span<const MenuEntry> table = ActiveTable();
+  Dispatch(false, true, CurrentLetter(table));
+  const int count = static_cast<int>(table.size());
+  menu.cursor = menu.cursor >= count ? 1 : menu.cursor + 1;
+  Dispatch(false, false, CurrentLetter(table));
 }
 
 void PreviousItem() {
-  Dispatch(false, true, CurrentLetter());
-  const int count = static_cast<int>(menuLetters.size());
-  menuCursor = menuCursor <= 1 ? count : menuCursor - 1;
-  Dispatch(false, false, CurrentLetter());
+  const std::span<const MenuEntry> table = ActiveTable();
+  Dispatch(false, true, CurrentLetter(table));
+  const int count = static_cast<int>(table.size());
+  menu.cursor = menu.cursor <= 1 ? count : menu.cursor - 1;
+  Dispatch(false, false, CurrentLetter(table));
 }
 
 }  // namespace shell

@@ -2,14 +2,14 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/layout.h"
+#include "shell/core/menu.h"
 #include "shell/core/screen.h"
 #include "shell/core/shell_state.h"
 
 namespace shell {
-
-std::string cutPath;
 
 namespace {
 
@@ -26,11 +26,11 @@ void WaitForRelease(uint8_t mask) {
   for (int waited = 0; ButtonDown(mask) && waited < kHoldLimitMs; waited += 10) platform::Delay(10);
 }
 
-uint8_t Extended(uint8_t code) {
-  extendedCode = code;
-  mouseEvent = true;
-  return 0;
-}
+// Where the last button press was, for the key it turns into.
+int pressCol = 1, pressRow = 1;
+
+Key Extended(uint8_t code) { return Key{0, code, true, pressCol, pressRow}; }
+Key Character(uint8_t ch) { return Key{ch, 0, true, pressCol, pressRow}; }
 
 // The path line up to the end of the directory name under the pointer; the
 // drive part keeps the root.
@@ -39,16 +39,16 @@ void CutPathAt(int column) {
   for (int c = 1; c <= 67; ++c) path += static_cast<char>(ReadScreenChar(c, 1));
   while (!path.empty() && path.back() == ' ') path.pop_back();
   if (path.size() < 3) {
-    cutPath = path;
+    input.cutPath = path;
     return;
   }
   if (column <= 3) {
-    cutPath = path.substr(0, 3);
+    input.cutPath = path.substr(0, 3);
     return;
   }
   size_t end = static_cast<size_t>(column - 1);
   while (end < path.size() && path[end] != '\\' && path[end] != ' ') ++end;
-  cutPath = path.substr(0, end);
+  input.cutPath = path.substr(0, end);
 }
 
 }  // namespace
@@ -58,8 +58,8 @@ Click ButtonClicked(int button) {
   int col = 0, row = 0;
   const platform::MouseButtonInfo info = MousePressInfo(button, col, row);
   if (info.buttons != mask || info.count == 0) return {};
-  mouseCol = col;
-  mouseRow = row;
+  pressCol = col;
+  pressRow = row;
   WaitForRelease(mask);
   int clicks = info.count;
   if (clicks != 2) {
@@ -74,49 +74,46 @@ Click ButtonClicked(int button) {
   return Click{true, clicks};
 }
 
-uint8_t PollMouse() {
-  if (pendingKey != 0) {
-    const uint8_t k = pendingKey;
-    pendingKey = 0;
-    mouseEvent = true;
-    return k;
+Key PollMouse() {
+  if (input.pendingKey != 0) {
+    const uint8_t k = input.pendingKey;
+    input.pendingKey = 0;
+    return Character(k);
   }
-  uint8_t result = 0;
-  const Click cancel = ButtonClicked(config->cancelButton & 1);
-  if (cancel.clicked) {
-    result = cancel.clicks == 2 ? Extended(59) : 27;
-    mouseEvent = true;
-  }
-  const Click select = ButtonClicked(config->selectButton & 1);
+  Key result;
+  const Click cancel = ButtonClicked(session.config->cancelButton & 1);
+  if (cancel.clicked) result = cancel.clicks == 2 ? Extended(platform::scan::kF1) : Character(27);
+  const Click select = ButtonClicked(session.config->selectButton & 1);
   if (!select.clicked) return result;
 
   const Layout& l = layout;
-  const int col = mouseCol, row = mouseRow;
+  const int col = pressCol, row = pressRow;
   const bool dbl = select.clicks == 2;
-  if (treeListActive && row > listTop && row < listBottom) {
-    if (dbl) pendingKey = 13;
-    return Extended(key::kPick);
+  if (input.treeListActive && row > input.listTop && row < input.listBottom) {
+    if (dbl) input.pendingKey = 13;
+    return Extended(kPick);
   }
-  if (helpListActive && row > listTop && row < listBottom) {
-    if (dbl) pendingKey = 13;
-    return Extended(key::kUp);
+  if (input.helpListActive && row > input.listTop && row < input.listBottom) {
+    if (dbl) input.pendingKey = 13;
+    return Extended(platform::scan::kUp);
   }
   if (l.statusShown && row == l.statusBottom - 1 && col > l.W - 12 && col < l.W - 2)
-    return Extended(key::kF1);
-  if (row == l.R - 4 && col == l.winRight) return Extended(key::kAltW);
-  if (row == 2 && col == l.winRight) return Extended(key::kAltV);
-  if (l.statusShown && row == l.statusBottom - 1 && col == l.W) return Extended(key::kAltK);
-  if (row == listTop) return Extended(dbl ? key::kHome : key::kPgUp);
-  if (row == listBottom) return Extended(dbl ? key::kEnd : key::kPgDn);
+    return Extended(platform::scan::kF1);
+  if (row == l.R - 4 && col == l.winRight) return Extended(platform::scan::kAltW);
+  if (row == 2 && col == l.winRight) return Extended(platform::scan::kAltV);
+  if (l.statusShown && row == l.statusBottom - 1 && col == l.W)
+    return Extended(platform::scan::kAltK);
+  if (row == input.listTop) return Extended(dbl ? platform::scan::kHome : platform::scan::kPgUp);
+  if (row == input.listBottom) return Extended(dbl ? platform::scan::kEnd : platform::scan::kPgDn);
   if (row == 1) {
     CutPathAt(col);
-    return Extended(dbl ? key::kAltF : key::kAltC);
+    return Extended(dbl ? platform::scan::kAltF : platform::scan::kAltC);
   }
-  if (!menuRegion.contains(col, row)) {
-    if (row < 3 || row >= l.R - 4 || (col >= l.winRight - 1 && boxDepth == 0)) return result;
-    if (tagMode) pendingKey = ' ';
-    if (dbl) pendingKey = redrawMenu ? 13 : 'X';
-    return Extended(key::kPick);
+  if (!menu.region.contains(col, row)) {
+    if (row < 3 || row >= l.R - 4 || (col >= l.winRight - 1 && input.boxDepth == 0)) return result;
+    if (input.tagMode) input.pendingKey = ' ';
+    if (dbl) input.pendingKey = menu.redraw ? 13 : 'X';
+    return Extended(kPick);
   }
   // A word of the prompt area: its first capital letter or digit.
   if (ReadScreenChar(col, row) == ' ') return result;
@@ -133,11 +130,10 @@ uint8_t PollMouse() {
     }
   }
   if (found == ' ') return result;
-  if (!hasParen && redrawMenu) return result;
-  mouseEvent = true;
-  if (dbl && !redrawMenu && menuLevel == 1 && (found == 'C' || found == 'E' || found == 'M'))
-    pendingKey = 'M';
-  return found;
+  if (!hasParen && menu.redraw) return result;
+  if (dbl && !menu.redraw && menu.level == 1 && (found == 'C' || found == 'E' || found == 'M'))
+    input.pendingKey = 'M';
+  return Character(found);
 }
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos.h"
 #include "platform/text_window.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/prompt.h"
@@ -22,11 +23,6 @@ bool Illegal(unsigned char c) {
   if (c < 32) return true;
   static const std::string set = "\"+,/:;<=>[\\]|";
   return set.find(static_cast<char>(c)) != std::string::npos;
-}
-
-void Upper(std::string& s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
 }
 
 // One box per rule: the first character that breaks it.
@@ -115,7 +111,7 @@ template <typename Check>
 bool EditName(std::string& text, int x, int y, int width, Check check) {
   for (;;) {
     if (!EditField(text, x, y, width)) return false;
-    Upper(text);
+    text = ::dos::UpperAscii(text);
     const std::vector<NameError> errors = check(text);
     if (errors.empty()) return true;
     for (const NameError& e : errors) ShowNameErrorBox(e, text);
@@ -129,10 +125,10 @@ bool EditFileName(std::string& text, int x, int y, int width, bool allowWild) {
 }
 
 bool EditPathName(std::string& text, int x, int y, int width, bool noDrive) {
-  treeBrowse = true;
+  input.treeBrowse = true;
   const bool ok =
       EditName(text, x, y, width, [&](const std::string& s) { return PathNameErrors(s, noDrive); });
-  treeBrowse = false;
+  input.treeBrowse = false;
   if (hooks.treeBrowseEnd != nullptr) hooks.treeBrowseEnd();
   return ok;
 }

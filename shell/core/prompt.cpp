@@ -38,7 +38,7 @@ void ClearPrompt() {
 void ShowStatus(std::string_view text) {
   SetPromptWindow();
   platform::text().setAttr(
-      ColourOf(criticalErrorShown ? Colour::CriticalErrorWindow : Colour::ErrorMessages));
+      ColourOf(input.criticalErrorShown ? Colour::CriticalErrorWindow : Colour::ErrorMessages));
   PutLine(2, 1, "");
   PutText(2, 1, text);
 }
@@ -65,7 +65,7 @@ void ReportError(std::string_view text) {
 namespace {
 char Ask(std::string_view keys, bool refresh) {
   for (;;) {
-    const char k = static_cast<char>(GetKey(refresh));
+    const char k = static_cast<char>(GetKey(refresh).ch);
     if (k != 0 && keys.find(k) != std::string_view::npos) return k;
   }
 }
@@ -98,11 +98,11 @@ int refusedBoxes = 0;  // opened past the third level, not drawn
 void OpenBox(int x1, int y1, int x2, int y2, uint8_t colour, std::string_view title) {
   platform::TextWindow& t = platform::text();
   platform::VideoBuffer& v = platform::video();
-  if (boxDepth >= 3) {  // callers nest no deeper; a fourth is refused
+  if (input.boxDepth >= 3) {  // callers nest no deeper; a fourth is refused
     ++refusedBoxes;
     return;
   }
-  SavedLevel& s = levels[boxDepth++];
+  SavedLevel& s = levels[input.boxDepth++];
   SaveScreen(s.screen);
   s = SavedLevel{std::move(s.screen), t.left(),   t.top(),       t.right(),    t.bottom(), t.attr(),
                  t.whereX(),          t.whereY(), v.cursorRow(), v.cursorCol()};
@@ -131,8 +131,8 @@ void CloseBox() {
     --refusedBoxes;
     return;
   }
-  if (boxDepth <= 0) return;
-  SavedLevel& s = levels[--boxDepth];
+  if (input.boxDepth <= 0) return;
+  SavedLevel& s = levels[--input.boxDepth];
   RestoreScreen(s.screen);
   platform::TextWindow& t = platform::text();
   t.window(s.left, s.top, s.right, s.bottom);

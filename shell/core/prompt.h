@@ -8,9 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scan_codes.h"
+
 namespace shell {
 
-constexpr char kEsc = 27, kEnter = 13;
+using platform::scan::kEnter;
+using platform::scan::kEsc;
 
 void SetPromptWindow();
 void ShowPrompt(int x, int y, std::string_view text);

@@ -1,24 +1,22 @@
-// Quit: leave the shell for good, after a question unless the user is an
-// expert.
-#include "shell/core/commands.h"
+#include "shell/core/main_loop.h"
+#include "shell/core/menu.h"
 #include "shell/core/prompt.h"
 #include "shell/core/shell_state.h"
 
 namespace shell {
 
-void Quit(bool execute, bool normal) {
-  MenuItem("Quit", "Quit ZAPT! and Return to DOS", normal, 25, 3);
+void Quit(bool execute, bool) {
   if (!execute) return;
-  redrawMenu = true;
+  menu.redraw = true;
   char answer = 'Y';
-  if (config->expertLevel < '2') {
+  if (session.config->expertLevel < '2') {
     ClearPrompt();
     ShowPrompt(2, 2, "QUITTING ZAPT!.   Are You Sure ?     (Y)es   (N)o");
     ShowHint(2, 4, "To Quit Zapt! and Return to DOS Press Y");
     answer = AskKey("YN\x1B");
   }
-  if (launched && commandArea != nullptr) commandArea[0] = 0;
-  commandKey = answer == 'Y' ? 'q' : 'Z';
+  if (session.launched && session.commandArea != nullptr) session.commandArea[0] = 0;
+  menu.commandKey = answer == 'Y' ? 'q' : 'Z';
 }
 
 }  // namespace shell

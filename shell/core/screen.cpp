@@ -35,7 +35,7 @@ void RestoreScreen(const ScreenCopy& buffer) {
 
 void HideCursor() { platform::video().setCursorType(0x2000); }
 void EditCursor() { platform::video().setCursorType(0x000F); }
-void RestoreCursor() { platform::video().setCursorType(startupCursorType); }
+void RestoreCursor() { platform::video().setCursorType(session.startupCursorType); }
 
 void PutText(int x, int y, std::string_view text) {
   platform::TextWindow& t = platform::text();

@@ -1,67 +1,42 @@
-// The shell's global state: one instance, as in a single-program image.
-// ResetShellState puts everything back to the values of a fresh start, so
-// every test begins from the same shell.
+// The run of the shell: the records in use and the facts found at start-up,
+// the hooks the wiring fills in, and the reset that puts every owned record
+// (this one, the menu's, the key reader's, the layout) back to a fresh start
+// so that every test begins from the same shell.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "shell/config/config_record.h"
+#include "shell/core/config_record.h"
 #include "shell/core/handoff.h"
+#include "shell/core/keyboard.h"
 
 namespace shell {
 
-// Launch and menu state.
-extern bool launched;
-extern bool firstStart;
-extern std::string startupDirectory;  // always ends with "\"
-extern std::string homeBase;
-extern std::string validDrives;
-extern int menuLevel;
-extern std::string menuLetters;
-extern int menuCursor;
-extern uint8_t commandKey;
-extern bool redrawMenu;
-extern int helpTopic;
-extern uint8_t dosMajor, dosMinor;
-
-// The records in use: the launcher's block, or the shell's own ones.
-extern ConfigRecord* config;
-extern RecallRecord* recall;
-extern uint8_t* commandArea;  // null without the launcher
-
-// Keyboard and mouse.
-extern uint8_t extendedCode;
-extern int mouseCol, mouseRow;
-extern bool mouseEvent;
-extern uint8_t pendingKey;
-extern bool mousePresent;
-struct Region {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  bool contains(int col, int row) const {
-    return col >= left && col <= right && row >= top && row <= bottom;
-  }
+struct Session {
+  // The records in use: the launcher's block, or the shell's own ones.
+  ConfigRecord* config = nullptr;
+  RecallRecord* recall = nullptr;
+  uint8_t* commandArea = nullptr;  // null without the launcher
+  bool launched = false;
+  bool firstStart = false;
+  std::string startupDirectory;  // always ends with "\"
+  std::string homeBase;          // the start-up directory and "ZAPT!"
+  std::string validDrives;
+  uint8_t dosMajor = 5, dosMinor = 0;
+  // Video facts found at start-up.
+  uint8_t startupVideoMode = 3;
+  uint16_t startupCursorType = 0x0607;
+  bool egaOrVga = true;
 };
-extern Region menuRegion;
-extern int listTop, listBottom;
-extern bool treeListActive, helpListActive, helpActive, tagMode;
-
-// Prompt area and edit fields.
-extern bool escapeFlag, insertMode, rawKeys, treeBrowse;
-extern bool criticalErrorShown;   // a critical error is on the message line
-extern bool criticalErrorsInBox;  // critical errors go to a box, not the line
-extern int boxDepth;
-
-// Video facts found at start-up.
-extern uint8_t startupVideoMode;
-extern uint16_t startupCursorType;
-extern bool egaOrVga;
+extern Session session;
 
 // The colour of a named item in the record.
-inline uint8_t ColourOf(Colour item) { return config->colours[static_cast<int>(item) - 1]; }
+inline uint8_t ColourOf(Colour item) { return session.config->colours[static_cast<int>(item) - 1]; }
 
-// Hooks the modules of later parts fill in; each is optional and the shell
-// works without it (the file window then stays empty).
+// Calls from core into the modules above it. The wiring fills them in;
+// each is optional and the shell works without it (the file window then
+// stays empty).
 struct DirectoryFigures {
   int entryCount = 0;
   int dirCount = 0;
@@ -71,13 +46,12 @@ struct DirectoryFigures {
 struct ShellHooks {
   void (*readDirectory)() = nullptr;                 // read, sort, show from the top
   void (*showFromTop)() = nullptr;                   // list again after a rebuild
-  uint8_t (*fileWindowKey)(uint8_t code) = nullptr;  // cursor keys and picks
+  void (*fileWindowKey)(const Key& key) = nullptr;   // cursor keys and picks
   DirectoryFigures (*directoryFigures)() = nullptr;  // for the totals
   void (*showHelp)() = nullptr;                      // F1
   void (*changeDirectoryPrompt)() = nullptr;         // Alt-C
-  void (*refreshDrive)() = nullptr;                  // Alt-F
+  void (*refreshDrive)(const Key& key) = nullptr;    // Alt-F
   void (*cleanUpTreeFiles)(bool keepAll) = nullptr;  // on exit
-  void (*installCriticalErrorHandler)() = nullptr;   // before the configuration
   void (*loadTreesAtStartUp)() = nullptr;            // trees of marked drives
   void (*saveModifiedTree)() = nullptr;              // each turn of the main loop
   void (*driveChanged)(char oldDrive) = nullptr;     // after the Drive command
@@ -88,8 +62,7 @@ struct ShellHooks {
 };
 extern ShellHooks hooks;
 
-// Every piece of state back to a fresh start; the hooks other modules
-// installed stay.
+// Every owned record back to a fresh start; the hooks stay.
 void ResetShellState();
 
 }  // namespace shell

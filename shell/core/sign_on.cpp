@@ -4,9 +4,9 @@
 #include "platform/machine.h"
 #include "platform/text_window.h"
 #include "shell/core/keyboard.h"
+#include "shell/core/main_loop.h"
 #include "shell/core/screen.h"
 #include "shell/core/shell_state.h"
-#include "shell/core/startup.h"
 
 namespace shell {
 
@@ -29,7 +29,7 @@ void ShowSignOn() {
   t.fullScreen();
   t.setAttr(0x07);
   t.clearWindow();
-  const uint8_t a = config->blackWhite ? 15 : 10;
+  const uint8_t a = session.config->blackWhite ? 15 : 10;
   for (int i = 0; i < 8; ++i) {
     std::string line = kBlockLetters[i];
     for (char& c : line)

@@ -12,9 +12,9 @@
 
 namespace shell {
 
-std::string volumeLabel;
-
 namespace {
+
+std::string volumeLabel;
 
 // CP437 frame pieces.
 constexpr char kDoubleH = '\xCD', kSingleH = '\xC4', kSingleV = '\xB3';
@@ -214,9 +214,9 @@ void UpdateTotals() {
   const Layout& l = layout;
   if (!l.statusShown) return;
   const int c = l.statusLeft;
-  std::string version = " DOS " + std::to_string(dosMajor) + ".";
-  if (dosMinor < 10) version += "0";
-  version += std::to_string(dosMinor) + " ";
+  std::string version = " DOS " + std::to_string(session.dosMajor) + ".";
+  if (session.dosMinor < 10) version += "0";
+  version += std::to_string(session.dosMinor) + " ";
   Put(2, c + 16, version, Colour::StatusWindow);
 
   const dos::DiskSpace space = dos::DiskFree(dos::CurrentDrive());
@@ -304,8 +304,10 @@ void RebuildScreen() {
 }
 
 void ApplyScreenLines() {
-  if (!egaOrVga) return;
-  const int rows = config->screenLines == '4' ? 43 : config->screenLines == '5' ? 50 : 25;
+  if (!session.egaOrVga) return;
+  const int rows = session.config->screenLines == '4'   ? 43
+                   : session.config->screenLines == '5' ? 50
+                                                        : 25;
   if (platform::video().rows() != rows) platform::video().setRows(rows);
   platform::text().fullScreen();
   ComputeLayout();

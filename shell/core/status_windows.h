@@ -20,8 +20,6 @@ void RebuildScreen();
 // Switches to the record's screen lines ("2", "4", "5") and lays out again.
 void ApplyScreenLines();
 
-extern std::string volumeLabel;
-
 // Texts of the status column.
 std::string GroupNumber(uint64_t n);  // right-aligned in 10 positions
 std::string DateText(const platform::DateTime& t);

@@ -6,13 +6,7 @@
 
 namespace shell {
 
-std::array<DirEntry*, kMaxEntries + 1> dirEntries{};
-int entryCount = 0;
-int dirCount = 0;
-int hiddenCount = 0;
-int64_t bytesUsed = 0;
-std::string currentPath;
-bool atRoot = true;
+DirTable dirTable;
 
 namespace {
 
@@ -70,35 +64,35 @@ std::string TableName(std::string_view dosName) {
 
 void ReleaseEntries() {
   pool.used = 0;
-  dirEntries.fill(nullptr);
-  entryCount = 0;
-  dirCount = 0;
-  hiddenCount = 0;
-  bytesUsed = 0;
+  dirTable.entries.fill(nullptr);
+  dirTable.entryCount = 0;
+  dirTable.dirCount = 0;
+  dirTable.hiddenCount = 0;
+  dirTable.bytesUsed = 0;
 }
 
 bool AppendEntry(const FoundEntry& found) {
-  if (entryCount >= kMaxEntries) return false;
+  if (dirTable.entryCount >= kMaxEntries) return false;
   DirEntry* entry = pool.take();
   if (entry == nullptr) return false;
-  dirEntries[++entryCount] = entry;
+  dirTable.entries[++dirTable.entryCount] = entry;
   entry->tagged = 0;
   std::memcpy(entry->name, TableName(found.name).data(), sizeof entry->name);
   if (found.attr & attr::kDirectory)
-    ++dirCount;
+    ++dirTable.dirCount;
   else if (found.attr & (attr::kHidden | attr::kSystem))
-    ++hiddenCount;
+    ++dirTable.hiddenCount;
   entry->attr = found.attr;
   entry->size = found.size;
-  bytesUsed += found.size;
+  dirTable.bytesUsed += found.size;
   std::memcpy(entry->time, FormatDosTime(found.time).data(), sizeof entry->time);
   std::memcpy(entry->date, FormatDosDate(found.date).data(), sizeof entry->date);
   return true;
 }
 
 std::string EntryFileName(int i) {
-  if (i < 1 || i > entryCount) return {};
-  std::string_view name = dirEntries[i]->nameText();
+  if (i < 1 || i > dirTable.entryCount) return {};
+  std::string_view name = dirTable.entries[i]->nameText();
   std::string_view base = name.substr(0, 8);
   std::string_view ext = name.substr(9, 3);
   while (base.size() > 1 && base.back() == ' ') base.remove_suffix(1);
@@ -112,7 +106,7 @@ std::string EntryFileName(int i) {
 }
 
 void ClearAllTags() {
-  for (int i = 1; i <= entryCount; ++i) dirEntries[i]->tagged = 0;
+  for (int i = 1; i <= dirTable.entryCount; ++i) dirTable.entries[i]->tagged = 0;
 }
 
 bool PathIsRoot(std::string_view path) { return path.size() >= 2 && path.substr(2) == "\\"; }

@@ -53,15 +53,18 @@ std::string FormatDosDate(uint16_t date);
 // The 12-character table form of a DOS name ("READ.ME" -> "READ     ME ").
 std::string TableName(std::string_view dosName);
 
-// Display order: dirEntries[1..entryCount]; index 0 is unused so that the
-// indices read as the table's own 1-based numbers.
-extern std::array<DirEntry*, kMaxEntries + 1> dirEntries;
-extern int entryCount;
-extern int dirCount;     // directories, ".." included
-extern int hiddenCount;  // files (not directories) with hidden or system set
-extern int64_t bytesUsed;
-extern std::string currentPath;  // D:\PATH as DOS gives it
-extern bool atRoot;
+struct DirTable {
+  // Display order: entries[1..entryCount]; index 0 is unused so that the
+  // indices read as the table's own 1-based numbers.
+  std::array<DirEntry*, kMaxEntries + 1> entries{};
+  int entryCount = 0;
+  int dirCount = 0;     // directories, ".." included
+  int hiddenCount = 0;  // files (not directories) with hidden or system set
+  int64_t bytesUsed = 0;
+  std::string currentPath;  // D:\PATH as DOS gives it
+  bool atRoot = true;
+};
+extern DirTable dirTable;
 
 // Frees every record of the previous directory in one step and zeroes the
 // counters.

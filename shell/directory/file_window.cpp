@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
+#include "shell/core/keyboard.h"
 #include "shell/directory/dir_table.h"
 
 namespace shell {
@@ -125,20 +127,20 @@ FileWindowGeometry ComputeFileWindow(int rows, int cols, bool statusShown, bool 
 }
 
 int CurrentIndex() {
-  if (entryCount == 0) return 0;
+  if (dirTable.entryCount == 0) return 0;
   return fileWindow.topIndex + fileWindow.cursorRow + 1;
 }
 
 CurrentEntryInfo CurrentEntry() {
   const int i = CurrentIndex();
-  if (i < 1 || i > entryCount) return {};
-  return {dirEntries[i], EntryFileName(i)};
+  if (i < 1 || i > dirTable.entryCount) return {};
+  return {dirTable.entries[i], EntryFileName(i)};
 }
 
 void ShowEntryPanels(int i) {
   const FileWindowGeometry& g = fileWindow.geometry;
   const uint8_t colour = fileWindow.colours.statusCharacters;
-  const DirEntry* e = i >= 1 && i <= entryCount ? dirEntries[i] : nullptr;
+  const DirEntry* e = i >= 1 && i <= dirTable.entryCount ? dirTable.entries[i] : nullptr;
   if (g.statistics.shown) {
     const int x = g.statistics.left, y = g.statistics.top;
     if (e != nullptr) {
@@ -163,12 +165,12 @@ void ShowEntryPanels(int i) {
 void DrawEntry(int i) {
   const FileWindow& w = fileWindow;
   const FileWindowGeometry& g = w.geometry;
-  if (i < w.topIndex || i > w.lastIndex || i >= entryCount || i < 0) return;
+  if (i < w.topIndex || i > w.lastIndex || i >= dirTable.entryCount || i < 0) return;
   const int p = i - w.topIndex;
   if (p >= g.pageSize) return;
   const int row = g.winTop + 1 + p % g.pageRows;
   const int col = g.winLeft + 1 + (p / g.pageRows) * g.colWidth;
-  const DirEntry& e = *dirEntries[i + 1];
+  const DirEntry& e = *dirTable.entries[i + 1];
   const bool isCursor = p == w.cursorRow;
   if (isCursor) ShowEntryPanels(i + 1);
   const uint8_t colour = EntryColour(e, isCursor);
@@ -207,8 +209,8 @@ void ShowFromTop() {
   ClearColumns();
   w.topIndex = 0;
   w.cursorRow = 0;
-  w.lastIndex = std::min(entryCount, w.geometry.pageSize) - 1;
-  if (entryCount == 0) {
+  w.lastIndex = std::min(dirTable.entryCount, w.geometry.pageSize) - 1;
+  if (dirTable.entryCount == 0) {
     Put(FirstRow(), w.geometry.winLeft + 1, "No Files Found", w.colours.fileCharacters);
     ShowEntryPanels(0);
   }
@@ -218,12 +220,12 @@ void ShowFromTop() {
 
 void ShowLastPage() {
   FileWindow& w = fileWindow;
-  if (entryCount < w.geometry.pageSize) {
+  if (dirTable.entryCount < w.geometry.pageSize) {
     ShowFromTop();
     return;
   }
-  w.lastIndex = entryCount - 1;
-  w.topIndex = entryCount - w.geometry.pageSize;
+  w.lastIndex = dirTable.entryCount - 1;
+  w.topIndex = dirTable.entryCount - w.geometry.pageSize;
   RedrawPage();
 }
 
@@ -252,7 +254,7 @@ void CursorDown() {
   const FileWindowGeometry& g = w.geometry;
   if (w.cursorRow + 1 < g.pageSize) {
     if (w.cursorRow < w.lastIndex - w.topIndex) MoveCursor(w.cursorRow + 1);
-  } else if (w.lastIndex < entryCount - 1) {
+  } else if (w.lastIndex < dirTable.entryCount - 1) {
     if (!OneColumn()) {
       PageDown();
       return;
@@ -281,13 +283,13 @@ void CursorRight() {
 void PageDown() {
   FileWindow& w = fileWindow;
   const int pageSize = w.geometry.pageSize;
-  if (entryCount < pageSize) {
+  if (dirTable.entryCount < pageSize) {
     ShowFromTop();
     return;
   }
-  if (w.lastIndex >= entryCount - 1) return;
+  if (w.lastIndex >= dirTable.entryCount - 1) return;
   const int after = w.topIndex + w.cursorRow + 1;
-  w.lastIndex = std::min(w.lastIndex + pageSize, entryCount - 1);
+  w.lastIndex = std::min(w.lastIndex + pageSize, dirTable.entryCount - 1);
   w.topIndex = w.lastIndex - pageSize + 1;
   w.cursorRow = std::max(0, after - w.topIndex);
   RedrawPage();
@@ -296,14 +298,14 @@ void PageDown() {
 void PageUp() {
   FileWindow& w = fileWindow;
   const int pageSize = w.geometry.pageSize;
-  if (entryCount < pageSize) {
+  if (dirTable.entryCount < pageSize) {
     ShowFromTop();
     return;
   }
   if (w.topIndex <= 0) return;
   const int before = w.topIndex + w.cursorRow - 1;
   w.topIndex = std::max(0, w.topIndex - pageSize);
-  w.lastIndex = std::min(w.topIndex + pageSize, entryCount) - 1;
+  w.lastIndex = std::min(w.topIndex + pageSize, dirTable.entryCount) - 1;
   w.cursorRow = std::clamp(before - w.topIndex, 0, w.lastIndex - w.topIndex);
   RedrawPage();
 }
@@ -315,7 +317,7 @@ bool PickAt(int x, int y) {
   if (g.type == WindowType::Narrow) position += ((x - g.winLeft - 1) / 15) * g.pageRows;
   // Clicks on the frame lines or outside the page never move the cursor.
   if (position < 0 || position >= g.pageSize || y > LastRow()) return false;
-  if (w.topIndex + position >= entryCount) return false;
+  if (w.topIndex + position >= dirTable.entryCount) return false;
   MoveCursor(position);
   return true;
 }
@@ -330,23 +332,42 @@ void UpdateScrollMarkers() {
     v.put(g.winTop, g.winLeft, {kArrowUp, blinking});
   else
     v.put(g.winTop, g.winLeft, {kCornerTop, colour});
-  if (w.lastIndex < entryCount - 1)
+  if (w.lastIndex < dirTable.entryCount - 1)
     v.put(g.winBottom - 1, g.winLeft, {kArrowDown, blinking});
   else
     v.put(g.winBottom - 1, g.winLeft, {kCornerBottom, colour});
 }
 
 uint8_t FileWindowKey(uint8_t code, int mouseCol, int mouseRow) {
+  namespace scan = platform::scan;
   switch (code) {
-    case 71: ShowFromTop(); break;
-    case 72: CursorUp(); break;
-    case 73: PageUp(); break;
-    case 75: CursorLeft(); break;
-    case 77: CursorRight(); break;
-    case 79: ShowLastPage(); break;
-    case 80: CursorDown(); break;
-    case 81: PageDown(); break;
-    case 150: PickAt(mouseCol, mouseRow); break;
+    case scan::kHome:
+      ShowFromTop();
+      break;
+    case scan::kUp:
+      CursorUp();
+      break;
+    case scan::kPgUp:
+      PageUp();
+      break;
+    case scan::kLeft:
+      CursorLeft();
+      break;
+    case scan::kRight:
+      CursorRight();
+      break;
+    case scan::kEnd:
+      ShowLastPage();
+      break;
+    case scan::kDown:
+      CursorDown();
+      break;
+    case scan::kPgDn:
+      PageDown();
+      break;
+    case kPick:
+      PickAt(mouseCol, mouseRow);
+      break;
     default: break;
   }
   UpdateScrollMarkers();

@@ -5,12 +5,13 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/text_lines.h"
-#include "shell/config/io_error.h"
 #include "shell/core/keyboard.h"
+#include "shell/core/menu.h"
 #include "shell/core/prompt.h"
 #include "shell/core/shell_state.h"
 #include "shell/directory/dir_table.h"
 #include "shell/directory/file_window.h"
+#include "shell/directory/io_check.h"
 #include "shell/directory/tagging.h"
 
 namespace shell {
@@ -38,8 +39,8 @@ bool AskSetupName(std::string_view hint, std::string_view prompt) {
 // tagged, as with the keys.
 void TagByLine(std::string_view line) {
   if (line.size() != 12) return;
-  for (int i = 1; i <= entryCount; ++i) {
-    DirEntry& e = *dirEntries[i];
+  for (int i = 1; i <= dirTable.entryCount; ++i) {
+    DirEntry& e = *dirTable.entries[i];
     if (!e.isParent() && e.nameText() == line) e.tagged = 1;
   }
 }
@@ -99,14 +100,14 @@ void RunSave() {
   }
   if (::dos::Exists(patternText)) {
     ShowStatus("File Exists Replace  (Y)es  (N)o ?");
-    const uint8_t answer = GetKey(true);
+    const uint8_t answer = GetKey(true).ch;
     ClearStatus();
     if (answer != 'Y') return;
   }
   std::string text;
-  for (int i = 1; i <= entryCount; ++i) {
-    if (!dirEntries[i]->tagged) continue;
-    text += dirEntries[i]->nameText();
+  for (int i = 1; i <= dirTable.entryCount; ++i) {
+    if (!dirTable.entries[i]->tagged) continue;
+    text += dirTable.entries[i]->nameText();
     text += "\r\n";
   }
   ::dos::Handle handle = 0;
@@ -115,9 +116,9 @@ void RunSave() {
     return;
   }
   uint32_t written = 0;
-  ::dos::Result result = text.empty() ? ::dos::err::kOk
-                                      : ::dos::Write(handle, text.data(),
-                                                     static_cast<uint32_t>(text.size()), written);
+  ::dos::Result result =
+      text.empty() ? ::dos::err::kOk
+                   : ::dos::Write(handle, text.data(), static_cast<uint32_t>(text.size()), written);
   const ::dos::Result closed = ::dos::Close(handle);
   if (result == ::dos::err::kOk) result = closed;
   if (result == ::dos::err::kOk) return;
@@ -129,10 +130,10 @@ void RunSave() {
 // Runs a setup step under its own help topic, giving the caller's back.
 template <typename Step>
 void WithSetupHelp(Step step) {
-  const int saved = helpTopic;
-  helpTopic = kMarkSetupHelpTopic;
+  const int saved = menu.helpTopic;
+  menu.helpTopic = kMarkSetupHelpTopic;
   step();
-  helpTopic = saved;
+  menu.helpTopic = saved;
 }
 
 }  // namespace

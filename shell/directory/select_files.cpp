@@ -20,10 +20,10 @@ std::string patternText;
 void RecountTagged() {
   taggedCount = 0;
   taggedBytes = 0;
-  for (int i = 1; i <= entryCount; ++i) {
-    if (!dirEntries[i]->tagged) continue;
+  for (int i = 1; i <= dirTable.entryCount; ++i) {
+    if (!dirTable.entries[i]->tagged) continue;
     ++taggedCount;
-    taggedBytes += dirEntries[i]->size;
+    taggedBytes += dirTable.entries[i]->size;
   }
 }
 
@@ -71,7 +71,7 @@ void ShowTotals() {
 void ToggleCursorEntry(uint8_t key, bool fromMouse) {
   const int i = CurrentIndex();
   if (i == 0) return;
-  DirEntry& e = *dirEntries[i];
+  DirEntry& e = *dirTable.entries[i];
   if (e.isParent() || (e.isDirectory() && !tagDirs)) return;
   if (e.tagged && (key == '-' || key == ' ')) {
     e.tagged = 0;
@@ -93,8 +93,8 @@ void ToggleCursorEntry(uint8_t key, bool fromMouse) {
 void TagAllFiles() {
   taggedCount = 0;
   taggedBytes = 0;
-  for (int i = 1; i <= entryCount; ++i) {
-    DirEntry& e = *dirEntries[i];
+  for (int i = 1; i <= dirTable.entryCount; ++i) {
+    DirEntry& e = *dirTable.entries[i];
     if (e.isDirectory()) continue;
     e.tagged = 1;
     ++taggedCount;
@@ -110,16 +110,16 @@ void UntagAll() {
   ShowFromTop();
 }
 
-void FileWindowExtendedKey(uint8_t code) {
-  if (code != key::kPick) {
-    FileWindowKey(code, mouseCol, mouseRow);
+void FileWindowExtendedKey(const Key& key) {
+  if (key.code != kPick) {
+    FileWindowKey(key.code, key.col, key.row);
     return;
   }
   // A click beside the entries must not toggle the entry the cursor
   // happens to be on.
-  const bool hit = PickAt(mouseCol, mouseRow);
+  const bool hit = PickAt(key.col, key.row);
   UpdateScrollMarkers();
-  if (!hit && pendingKey == ' ') pendingKey = 0;
+  if (!hit && input.pendingKey == ' ') input.pendingKey = 0;
 }
 
 }  // namespace
@@ -130,27 +130,30 @@ bool SelectFiles(std::string_view title) {
   patternText.clear();
   bool screenDrawn = false;
   for (;;) {
-    if (tagMode) {
+    if (input.tagMode) {
       if (!screenDrawn) DrawTaggingScreen(title);
       screenDrawn = true;
       ShowTotals();
     }
-    const uint8_t k = GetKey(true);
+    const Key key = GetKey(true);
+    const uint8_t k = key.ch;
     if (k == kEsc) {
       ClearStatus();
       ClearPrompt();
       return false;
     }
-    if (k == 0) {
-      FileWindowExtendedKey(extendedCode);
+    if (key.extended()) {
+      FileWindowExtendedKey(key);
       continue;
     }
     if (k == kEnter) break;
-    if (!tagMode) continue;
+    if (!input.tagMode) continue;
     switch (k) {
       case ' ':
       case '+':
-      case '-': ToggleCursorEntry(k, mouseEvent); break;
+      case '-':
+        ToggleCursorEntry(k, key.mouse);
+        break;
       case 'A': TagAllFiles(); break;
       case 'C': UntagAll(); break;
       case 'N':

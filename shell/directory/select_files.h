@@ -8,13 +8,13 @@
 namespace shell {
 
 // Directories may be tagged too (only a multiple erase wants that). The
-// caller sets it, like tagMode, and clears it when it ends.
+// caller sets it, like input.tagMode, and clears it when it ends.
 extern bool tagDirs;
 // Number and bytes of the entries tagged during the running selection.
 extern int32_t taggedCount;
 extern int64_t taggedBytes;
 
-// Runs the selection over the file window: with tagMode off the keys only
+// Runs the selection over the file window: with input.tagMode off the keys only
 // move the cursor; with it on, the tagging keys and the stored setups work
 // too. True on Enter (the cursor entry or the tagged entries are the
 // selection), false on Esc.

@@ -79,11 +79,12 @@ bool EntryGreater(const DirEntry& a, const DirEntry& b, char sortKey, bool dirsF
 
 void SortDirectory(char sortKey, bool dirsFirst) {
   if (!SortKeyIsActive(sortKey)) return;
-  for (int gap = entryCount / 2; gap > 0; gap /= 2) {
-    for (int i = gap + 1; i <= entryCount; ++i) {
+  for (int gap = dirTable.entryCount / 2; gap > 0; gap /= 2) {
+    for (int i = gap + 1; i <= dirTable.entryCount; ++i) {
       for (int j = i - gap; j > 0; j -= gap) {
-        if (!EntryGreater(*dirEntries[j], *dirEntries[j + gap], sortKey, dirsFirst)) break;
-        std::swap(dirEntries[j], dirEntries[j + gap]);
+        if (!EntryGreater(*dirTable.entries[j], *dirTable.entries[j + gap], sortKey, dirsFirst))
+          break;
+        std::swap(dirTable.entries[j], dirTable.entries[j + gap]);
       }
     }
   }

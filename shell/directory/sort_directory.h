@@ -12,7 +12,7 @@ bool SortKeyIsActive(char sortKey);
 // True when a must come after b; equal keys give false, so the sort never
 // swaps them.
 bool EntryGreater(const DirEntry& a, const DirEntry& b, char sortKey, bool dirsFirst);
-// Sorts dirEntries[1..entryCount].
+// Sorts dirTable.entries[1..entryCount].
 void SortDirectory(char sortKey, bool dirsFirst);
 
 }  // namespace shell

@@ -41,8 +41,8 @@ void SelectByPattern(char key) {
   ClearPrompt();
   if (!ok) return;
   const std::string_view pattern = std::string_view(patternText).substr(0, width);
-  for (int i = 1; i <= entryCount; ++i) {
-    DirEntry& e = *dirEntries[i];
+  for (int i = 1; i <= dirTable.entryCount; ++i) {
+    DirEntry& e = *dirTable.entries[i];
     if (!e.isDirectory() && MatchesPattern(e.nameText(), from, pattern, width)) e.tagged = 1;
   }
   RecountTagged();

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "platform/dos/dos.h"
-#include "shell/config/io_error.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/prompt.h"
+#include "shell/directory/io_check.h"
 #include "shell/fileops/copy.h"
 
 namespace shell {

@@ -25,6 +25,8 @@ extern bool directoryChanged;
 // Modes of ConfigRecord::overwriteMode.
 enum OverwriteMode : uint8_t { kPrompted = 0, kOlderFiles = 1, kAlways = 2 };
 
+// The main menu's Copy.
+void Copy(bool execute, bool normal);
 void CopyCommand();
 // A letter A..Z, or Escape; Enter gives the current drive.
 char AskDriveLetter();

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "shell/core/commands.h"
 #include "shell/core/keyboard.h"
+#include "shell/core/menu.h"
 #include "shell/core/prompt.h"
 #include "shell/core/shell_state.h"
 #include "shell/directory/dir_table.h"
@@ -20,10 +20,16 @@ void ShowCopyMenu() {
   ClearPrompt();
   ShowPrompt(2, 2, "Copy:           (F)ile            (M)ultiple        (O)verwrite");
   ShowHint(2, 3, "              Single File       Selected Files");
-  switch (config->overwriteMode) {
-    case kAlways: ShowHint(57, 3, "Always"); break;
-    case kOlderFiles: ShowHint(54, 3, "Older Files"); break;
-    default: ShowHint(56, 3, "Prompted"); break;
+  switch (session.config->overwriteMode) {
+    case kAlways:
+      ShowHint(57, 3, "Always");
+      break;
+    case kOlderFiles:
+      ShowHint(54, 3, "Older Files");
+      break;
+    default:
+      ShowHint(56, 3, "Prompted");
+      break;
   }
   ShowHint(2, 4, "Select Desired Copy Action with First Letter of the Command or <ESC> to Exit");
 }
@@ -31,37 +37,38 @@ void ShowCopyMenu() {
 }  // namespace
 
 void CopyCommand() {
-  helpTopic = kCopyHelpTopic;
+  menu.helpTopic = kCopyHelpTopic;
   // The transfer buffer holds the pop-up boxes' memory while a copy runs,
   // so a critical error asks on the message line instead.
-  criticalErrorsInBox = false;
+  input.criticalErrorsInBox = false;
   directoryChanged = false;
   for (;;) {
     ShowCopyMenu();
-    commandKey = static_cast<uint8_t>(AskKey(std::string{'F', 'M', 'O', kEsc}));
-    if (commandKey == 'O') {
-      config->overwriteMode = static_cast<uint8_t>((config->overwriteMode + 1) % 3);
+    menu.commandKey = static_cast<uint8_t>(AskKey(std::string{'F', 'M', 'O', kEsc}));
+    if (menu.commandKey == 'O') {
+      session.config->overwriteMode = static_cast<uint8_t>((session.config->overwriteMode + 1) % 3);
       continue;
     }
     break;
   }
-  if (commandKey == 'F') {
+  if (menu.commandKey == 'F') {
     ShowPrompt(2, 2, "Copy File");
-    ShowHint(2, 4, std::string("Select by Moving Cursor  ") + char(24) + " " + char(25) +
-                       "  Keys and Typing <CR> - or - Type <Esc> to EXIT");
-    tagMode = false;
+    ShowHint(2, 4,
+             std::string("Select by Moving Cursor  ") + char(24) + " " + char(25) +
+                 "  Keys and Typing <CR> - or - Type <Esc> to EXIT");
+    input.tagMode = false;
     if (SelectFiles("")) {
       const int i = CurrentIndex();
-      if (i >= 1 && i <= entryCount) {
-        dirEntries[i]->tagged = 1;
+      if (i >= 1 && i <= dirTable.entryCount) {
+        dirTable.entries[i]->tagged = 1;
         CopyEngine();
       }
     }
-  } else if (commandKey == 'M') {
-    tagMode = true;
+  } else if (menu.commandKey == 'M') {
+    input.tagMode = true;
     if (SelectFiles("Copy Multiple Files:")) CopyEngine();
   }
-  if (commandKey == 'F' || commandKey == 'M' || directoryChanged) {
+  if (menu.commandKey == 'F' || menu.commandKey == 'M' || directoryChanged) {
     if (directoryChanged) {
       ReadDirectory();
     } else {
@@ -69,17 +76,15 @@ void CopyCommand() {
       ShowFromTop();
     }
   }
-  tagMode = false;
+  input.tagMode = false;
   ClearStatus();
-  criticalErrorsInBox = true;
+  input.criticalErrorsInBox = true;
 }
 
-void Copy(bool execute, bool normal) {
-  MenuItem("Copy", "Make a Copy of One or More files To a Different Drive and/or Directory", normal,
-           22, 2);
+void Copy(bool execute, bool) {
   if (!execute) return;
   CopyCommand();
-  redrawMenu = true;
+  menu.redraw = true;
 }
 
 }  // namespace shell

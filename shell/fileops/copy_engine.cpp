@@ -5,13 +5,14 @@
 #include "platform/machine.h"
 #include "platform/text_window.h"
 #include "platform/video.h"
-#include "shell/config/io_error.h"
 #include "shell/core/keyboard.h"
+#include "shell/core/menu.h"
 #include "shell/core/prompt.h"
 #include "shell/core/screen.h"
 #include "shell/core/shell_state.h"
 #include "shell/directory/dir_table.h"
 #include "shell/directory/file_window.h"
+#include "shell/directory/io_check.h"
 #include "shell/fileops/copy.h"
 
 namespace shell {
@@ -92,8 +93,7 @@ void ReadDestinationSpace() {
 char OverwriteVerdict(uint16_t srcDate, uint16_t srcTime, uint32_t srcSize, uint16_t dstDate,
                       uint16_t dstTime, uint32_t dstSize, std::string& verdict) {
   const auto high = [](uint16_t date) { return static_cast<int16_t>(date); };
-  const bool newer =
-      high(dstDate) > high(srcDate) || (dstDate == srcDate && dstTime > srcTime);
+  const bool newer = high(dstDate) > high(srcDate) || (dstDate == srcDate && dstTime > srcTime);
   if (newer) {
     verdict = "Destination File is Newer than Source File!";
     return 'N';
@@ -172,10 +172,12 @@ bool CopyFileData(const std::string& source, const std::string& destination) {
 
 void CopyEngine() {
   if (!SelectDestination()) return;
-  if (hooks.showFromTop != nullptr) hooks.showFromTop();
-  else ShowFromTop();
-  for (int i = 1; i <= entryCount; ++i) {
-    DirEntry& entry = *dirEntries[i];
+  if (hooks.showFromTop != nullptr)
+    hooks.showFromTop();
+  else
+    ShowFromTop();
+  for (int i = 1; i <= dirTable.entryCount; ++i) {
+    DirEntry& entry = *dirTable.entries[i];
     if (entry.tagged && !entry.isDirectory()) {
       const std::string source = EntryFileName(i);
       const std::string target = DestinationPath(source);
@@ -183,44 +185,44 @@ void CopyEngine() {
       ShowHint(2, 4, "To: " + target);
       const Stamp src = ReadStamp(source);
       ReadDestinationSpace();
-      commandKey = 'Y';
+      menu.commandKey = 'Y';
       const Stamp dst = ReadStamp(target);
       if (dst.exists) {
         destinationFree += dst.size;
-        if (config->overwriteMode != kAlways) {
+        if (session.config->overwriteMode != kAlways) {
           std::string verdict;
-          commandKey = static_cast<uint8_t>(
-              OverwriteVerdict(src.date, src.time, src.size, dst.date, dst.time, dst.size, verdict));
-          if (config->overwriteMode == kPrompted)
-            commandKey = static_cast<uint8_t>(AskOverwrite(verdict, src, dst));
+          menu.commandKey = static_cast<uint8_t>(OverwriteVerdict(
+              src.date, src.time, src.size, dst.date, dst.time, dst.size, verdict));
+          if (session.config->overwriteMode == kPrompted)
+            menu.commandKey = static_cast<uint8_t>(AskOverwrite(verdict, src, dst));
         }
       }
-      if (commandKey == 'Y') {
+      if (menu.commandKey == 'Y') {
         const uint64_t size = static_cast<uint64_t>(entry.size);
         if (size > destinationSize) {
           ShowStatus("File Larger Than Destination Disk,  Cannot Copy !...  Hit a key to continue");
-          commandKey = GetKey(false);
+          menu.commandKey = GetKey(false).ch;
         } else {
-          while (size > destinationFree && commandKey != kEsc) {
+          while (size > destinationFree && menu.commandKey != kEsc) {
             ShowStatus("Not Enough Room on this Disk, Insert new disk or hit Escape");
-            commandKey = GetKey(false);
+            menu.commandKey = GetKey(false).ch;
             ClearStatus();
             ::dos::DiskReset();
             ReadDestinationSpace();
             const Stamp now = ReadStamp(target);
             if (now.exists) destinationFree += now.size;
           }
-          if (commandKey != kEsc) {
+          if (menu.commandKey != kEsc) {
             if (!CheckDriveReady(destinationDrive[0])) {
               entry.tagged = 0;
               return;
             }
             CopyFileData(source, target);
-            if (platform::KeyAvailable()) commandKey = GetKey(false);
+            if (platform::KeyAvailable()) menu.commandKey = GetKey(false).ch;
           }
         }
       }
-      if (commandKey == kEsc) {
+      if (menu.commandKey == kEsc) {
         ReportError("Copy Aborted!");
         entry.tagged = 0;
         return;

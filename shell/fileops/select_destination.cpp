@@ -2,12 +2,12 @@
 
 #include "platform/dos/dos.h"
 #include "platform/text_window.h"
-#include "shell/config/io_error.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/prompt.h"
 #include "shell/core/screen.h"
 #include "shell/core/shell_state.h"
 #include "shell/directory/dir_table.h"
+#include "shell/directory/io_check.h"
 #include "shell/fileops/copy.h"
 
 namespace shell {
@@ -32,8 +32,9 @@ char AskDriveLetter() {
     const char key = AskKey(keys);
     if (key == kEsc) return kEsc;
     const char letter = key == kEnter ? ::dos::CurrentDrive() : key;
-    if (validDrives.find(letter) != std::string::npos) return letter;
-    ShowStatus(std::string("Drive ") + letter + ":  is an Invalid Drive,   Press a Key to Continue...");
+    if (session.validDrives.find(letter) != std::string::npos) return letter;
+    ShowStatus(std::string("Drive ") + letter +
+               ":  is an Invalid Drive,   Press a Key to Continue...");
     GetKey(false);
     ClearStatus();
   }
@@ -43,7 +44,7 @@ void ShowDriveList(char highlighted, int column, int line, bool redrawn) {
   SetPromptWindow();
   platform::TextWindow& t = platform::text();
   int k = 0;
-  for (char letter : validDrives) {
+  for (char letter : session.validDrives) {
     const int x = column + 4 * (k < 13 ? k : k - 13);
     const int y = k < 13 ? line : line + 1;
     t.setAttr(ColourOf(letter == highlighted ? Colour::MenuCursor
@@ -64,7 +65,7 @@ bool CheckDriveReady(char letter) {
     else
       return true;
     ShowStatus(text + "  Press a Key to Continue, or <ESC> to Exit");
-    const uint8_t key = GetKey(false);
+    const uint8_t key = GetKey(false).ch;
     ClearStatus();
     if (key == kEsc) return false;
   }
@@ -87,13 +88,14 @@ bool SelectDestination() {
     platform::text().setAttr(ColourOf(Colour::PromptLine));
     PutText(17, 1, "Select Drive");
     ShowDriveList(letter, 30, 1, true);
-    ShowHint(2, 4, std::string("Enter Pathname of Destination Directory or Press ") + kUpArrow +
-                       " or " + kDownArrow + " for a List.");
+    ShowHint(2, 4,
+             std::string("Enter Pathname of Destination Directory or Press ") + kUpArrow + " or " +
+                 kDownArrow + " for a List.");
     ShowPrompt(2, 2, "Directory Name:");
-    std::string typed = recall->copyDestination.str();
+    std::string typed = session.recall->copyDestination.str();
     if (!EditPathName(typed, 2, 3, 72, true)) return false;
     if (typed.size() > 70) typed.resize(70);
-    recall->copyDestination.assign(typed);
+    session.recall->copyDestination.assign(typed);
     const std::string candidate = std::string(1, letter) + ":" + typed;
     if (!CheckDriveReady(letter)) return false;
 
@@ -108,18 +110,19 @@ bool SelectDestination() {
       std::string reached;
       CheckIo(::dos::GetCurrentDirectory(letter, reached));
       destinationDirectory = reached;
-      if (reached == currentPath)
+      if (reached == dirTable.currentPath)
         ReportError("Cannot Copy or Move a File Onto Itself");
       else
         accepted = true;
     }
     if (haveRemembered) ::dos::ChangeDirectory(remembered);
-    if (!currentPath.empty()) {
-      ::dos::SelectDrive(currentPath[0]);
-      ::dos::ChangeDirectory(currentPath);
+    if (!dirTable.currentPath.empty()) {
+      ::dos::SelectDrive(dirTable.currentPath[0]);
+      ::dos::ChangeDirectory(dirTable.currentPath);
     }
     if (accepted) {
-      destinationIsRoot = destinationDirectory.size() >= 3 && destinationDirectory.substr(2) == "\\";
+      destinationIsRoot =
+          destinationDirectory.size() >= 3 && destinationDirectory.substr(2) == "\\";
       ClearPrompt();
       ClearStatus();
       return true;

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "shell/config/help_file.h"
+#include "shell/help/help_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);

@@ -3,9 +3,11 @@
 #include <tuple>
 
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
+#include "shell/app/startup.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/layout.h"
-#include "shell/core/startup.h"
+#include "shell/core/main_loop.h"
 #include "shell/core/status_windows.h"
 #include "tests/shell/support/shell_fixture.h"
 
@@ -233,20 +235,16 @@ TEST(StatusWindows, ShouldToggleWithAltWAltKAndAltV) {
   ShellRig rig;
   WriteQuietConfig(rig.drive);
   rig.start();
-  HandleExtendedKey();  // nothing pending: code 0 only clears the request
-  extendedCode = key::kAltW;
-  HandleExtendedKey();
+  HandleExtendedKey(Key{});  // code 0 only clears the request
+  HandleExtendedKey(Key{.code = platform::scan::kAltW});
   EXPECT_FALSE(layout.statusShown);
   EXPECT_EQ(layout.winRight, 76);
   EXPECT_EQ(rig.m.ch(21, 76), 0x1B);
-  extendedCode = key::kAltW;
-  HandleExtendedKey();
-  extendedCode = key::kAltK;
-  HandleExtendedKey();
+  HandleExtendedKey(Key{.code = platform::scan::kAltW});
+  HandleExtendedKey(Key{.code = platform::scan::kAltK});
   EXPECT_TRUE(layout.statisticsPanel);
   EXPECT_EQ(rig.m.ch(21, 80), 0x18);
-  extendedCode = key::kAltV;
-  HandleExtendedKey();
+  HandleExtendedKey(Key{.code = platform::scan::kAltV});
   EXPECT_EQ(Utf8(rig.m.text(2, 1, 50)), "╒══ Filename ══╤══ Size ═╤═══ Date ═══╤══ Time ══≡");
   EXPECT_EQ(Utf8(rig.m.text(21, 1, 50)), "╘══════════════╧═════════╧════════════╧══════════→");
 }

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/core/commands.h"
+#include "platform/scan_codes.h"
+#include "shell/app/startup.h"
 #include "shell/core/keyboard.h"
+#include "shell/core/main_loop.h"
 #include "shell/core/prompt.h"
-#include "shell/core/startup.h"
 #include "tests/shell/support/shell_fixture.h"
 
 namespace shell::testing {
@@ -24,7 +25,7 @@ class Menu : public ::testing::Test {
 };
 
 TEST_F(Menu, ShouldStartOnExecute) {
-  EXPECT_EQ(menuCursor, 19);
+  EXPECT_EQ(menu.cursor, 19);
   EXPECT_EQ(rig.m.attr(24, 65), kCursor);
   EXPECT_EQ(rig.m.attr(23, 11), kNormal);
 }
@@ -32,19 +33,19 @@ TEST_F(Menu, ShouldStartOnExecute) {
 TEST_F(Menu, ShouldMoveWithTabSpaceAndShiftTabWrappingBothWays) {
   rig.m.console.key('\t');
   MainLoopStep();
-  EXPECT_EQ(menuCursor, 1);  // after eXecute comes Attributes
+  EXPECT_EQ(menu.cursor, 1);  // after eXecute comes Attributes
   EXPECT_EQ(rig.m.attr(23, 11), kCursor);
   EXPECT_EQ(rig.m.attr(24, 65), kNormal);
   EXPECT_EQ(Hint().substr(0, 65),
             "Change Attributes of the File such as Read Only, Archive, Hidden ");
   rig.m.console.key(' ');
   MainLoopStep();
-  EXPECT_EQ(menuCursor, 2);
+  EXPECT_EQ(menu.cursor, 2);
   EXPECT_EQ(rig.m.attr(23, 22), kCursor);
-  rig.m.console.extended(key::kShiftTab).extended(key::kShiftTab);
+  rig.m.console.extended(platform::scan::kShiftTab).extended(platform::scan::kShiftTab);
   MainLoopStep();
   MainLoopStep();
-  EXPECT_EQ(menuCursor, 19);  // before Attributes comes eXecute
+  EXPECT_EQ(menu.cursor, 19);  // before Attributes comes eXecute
   EXPECT_EQ(rig.m.attr(24, 65), kCursor);
   EXPECT_EQ(rig.m.attr(23, 11), kNormal);
 }
@@ -52,7 +53,7 @@ TEST_F(Menu, ShouldMoveWithTabSpaceAndShiftTabWrappingBothWays) {
 TEST_F(Menu, ShouldSelectByLetterInEitherCase) {
   rig.m.console.key('v');
   MainLoopStep();
-  EXPECT_EQ(menuCursor, 17);
+  EXPECT_EQ(menu.cursor, 17);
   EXPECT_EQ(rig.m.attr(24, 54), kCursor);
   EXPECT_EQ(rig.m.attr(24, 65), kNormal);
   EXPECT_EQ(Hint().substr(0, 70),
@@ -60,7 +61,7 @@ TEST_F(Menu, ShouldSelectByLetterInEitherCase) {
   // A key that is no command letter leaves the highlighted item alone.
   rig.m.console.key('z');
   MainLoopStep();
-  EXPECT_EQ(menuCursor, 17);
+  EXPECT_EQ(menu.cursor, 17);
   EXPECT_EQ(rig.m.attr(24, 54), kCursor);
 }
 
@@ -68,45 +69,50 @@ TEST_F(Menu, ShouldRunTheHighlightedItemOnEnter) {
   rig.m.console.key('\t').key('\t').key('\t').key('\t').key('\t').key('\t').key('\t').key('\t');
   rig.m.console.key('\t').key('\t').key('\t').key('\t');  // to Quit
   for (int i = 0; i < 12; ++i) MainLoopStep();
-  ASSERT_EQ(menuCursor, 12);
+  ASSERT_EQ(menu.cursor, 12);
   rig.m.console.key(13).key('N');
   MainLoopStep();
-  EXPECT_EQ(commandKey, 'Z');
+  EXPECT_EQ(menu.commandKey, 'Z');
   // Quit drew over the prompt area, so the menu is back with eXecute on.
-  EXPECT_EQ(menuCursor, 19);
+  EXPECT_EQ(menu.cursor, 19);
   EXPECT_EQ(rig.m.text(23, 2, 8), "Select:");
 }
 
 TEST_F(Menu, ShouldPickMenuWordsWithTheMouse) {
   rig.m.console.click(24, 23);  // the "p" of Copy
-  EXPECT_EQ(GetKey(true), 'C');
-  EXPECT_TRUE(mouseEvent);
+  Key key = GetKey(true);
+  EXPECT_EQ(key.ch, 'C');
+  EXPECT_TRUE(key.mouse);
   rig.m.console.click(69, 24);  // the "c" of eXecute: its capital is X
-  EXPECT_EQ(GetKey(true), 'X');
+  EXPECT_EQ(GetKey(true).ch, 'X');
   rig.m.console.click(9, 23).key('k');  // the blank after Select:
-  EXPECT_EQ(GetKey(true), 'K');
-  EXPECT_FALSE(mouseEvent);
+  key = GetKey(true);
+  EXPECT_EQ(key.ch, 'K');
+  EXPECT_FALSE(key.mouse);
 }
 
 TEST_F(Menu, ShouldTurnADoubleClickOnCopyIntoItsMultipleChoice) {
   rig.m.console.doubleClick(22, 23);
-  EXPECT_EQ(GetKey(true), 'C');
-  EXPECT_EQ(pendingKey, 'M');
-  EXPECT_EQ(GetKey(true), 'M');
+  EXPECT_EQ(GetKey(true).ch, 'C');
+  EXPECT_EQ(input.pendingKey, 'M');
+  EXPECT_EQ(GetKey(true).ch, 'M');
 }
 
 TEST_F(Menu, ShouldAnswerWithTheRightButton) {
   rig.m.console.click(30, 10, 1);
-  EXPECT_EQ(GetKey(true), 27);
+  EXPECT_EQ(GetKey(true).ch, 27);
 }
 
 TEST_F(Menu, ShouldGiveAltKeysForTheMarkedFrameSpots) {
-  const std::tuple<int, int, uint8_t> spots[] = {
-      {46, 21, key::kAltW}, {46, 2, key::kAltV}, {80, 17, key::kAltK}, {70, 17, key::kF1}};
+  const std::tuple<int, int, uint8_t> spots[] = {{46, 21, platform::scan::kAltW},
+                                                 {46, 2, platform::scan::kAltV},
+                                                 {80, 17, platform::scan::kAltK},
+                                                 {70, 17, platform::scan::kF1}};
   for (const auto& [col, row, code] : spots) {
     rig.m.console.click(col, row);
-    EXPECT_EQ(GetKey(false), 0);
-    EXPECT_EQ(extendedCode, code) << col << "," << row;
+    const Key key = GetKey(false);
+    EXPECT_EQ(key.ch, 0);
+    EXPECT_EQ(key.code, code) << col << "," << row;
   }
 }
 
@@ -116,11 +122,11 @@ TEST(Quit, ShouldAskAndKeepTheShellOnNo) {
   rig.start();
   rig.m.console.key('q').key('x').key('n');
   MainLoopStep();
-  EXPECT_EQ(commandKey, 'Z');
+  EXPECT_EQ(menu.commandKey, 'Z');
   EXPECT_EQ(rig.m.text(23, 2, 8), "Select:");
   rig.m.console.key('Q').key('y');
   MainLoopStep();
-  EXPECT_EQ(commandKey, 'q');
+  EXPECT_EQ(menu.commandKey, 'q');
 }
 
 TEST(Quit, ShouldShowItsQuestionAndTakeAMouseAnswer) {
@@ -130,7 +136,7 @@ TEST(Quit, ShouldShowItsQuestionAndTakeAMouseAnswer) {
   rig.m.console.click(41, 23);  // on the "e" of "(Y)es"
   SetPromptWindow();
   Quit(true, false);
-  EXPECT_EQ(commandKey, 'q');
+  EXPECT_EQ(menu.commandKey, 'q');
   EXPECT_EQ(rig.m.text(23, 2, 50), "QUITTING ZAPT!.   Are You Sure ?     (Y)es   (N)o");
   EXPECT_EQ(rig.m.text(25, 2, 40), "To Quit Zapt! and Return to DOS Press Y");
 }
@@ -141,10 +147,10 @@ TEST(Quit, ShouldNotAskAnExpertAndShouldEmptyTheLaunchersCommand) {
   HandOffBlock block{};
   block.commandArea[0] = 9;
   rig.start({"I", "3", "1234", "C:\\"}, &block);
-  config->expertLevel = '3';
+  session.config->expertLevel = '3';
   rig.m.console.key('q');
   MainLoop();
-  EXPECT_EQ(commandKey, 'q');
+  EXPECT_EQ(menu.commandKey, 'q');
   EXPECT_EQ(block.commandArea[0], 0);
 }
 

@@ -30,7 +30,7 @@ TEST_F(Prompt, ShouldShowAnErrorForTwoAndAHalfSecondsAndLeaveLaterKeysAlone) {
   ReportError("Cannot Switch to this Directory");
   EXPECT_EQ(platform::Ticks() - start, 2500u);
   EXPECT_EQ(rig.m.text(22, 1, 40), std::string(40, ' '));
-  EXPECT_EQ(GetKey(false), 'X');
+  EXPECT_EQ(GetKey(false).ch, 'X');
 }
 
 TEST_F(Prompt, ShouldEndAnErrorAtAKeyAndSwallowIt) {
@@ -43,7 +43,7 @@ TEST_F(Prompt, ShouldEndAnErrorAtAKeyAndSwallowIt) {
   ReportError("Cannot Save Configuration File");
   EXPECT_EQ(shown, " Cannot Save Configuration File ");
   EXPECT_EQ(platform::Ticks() - start, 0u);
-  EXPECT_EQ(GetKey(false), 'C');  // a and b went with the message
+  EXPECT_EQ(GetKey(false).ch, 'C');  // a and b went with the message
 }
 
 TEST_F(Prompt, ShouldRestoreTheScreenExactlyThroughThreeNestedBoxes) {
@@ -61,18 +61,18 @@ TEST_F(Prompt, ShouldRestoreTheScreenExactlyThroughThreeNestedBoxes) {
   OpenBox(20, 8, 60, 18, 0x70, "");
   PutText(1, 1, "second");
   OpenBox(5, 2, 30, 6, 0x1F, "Third");
-  EXPECT_EQ(boxDepth, 3);
+  EXPECT_EQ(input.boxDepth, 3);
   OpenBox(1, 1, 80, 25, 0x07, "too deep");  // refused, and its close too
-  EXPECT_EQ(boxDepth, 3);
+  EXPECT_EQ(input.boxDepth, 3);
   EXPECT_EQ(Utf8(rig.m.text(2, 5, 12)), "┌─ Third");
   CloseBox();
-  EXPECT_EQ(boxDepth, 3);
+  EXPECT_EQ(input.boxDepth, 3);
   CloseBox();
   EXPECT_EQ(rig.m.text(9, 21, 26), "second");
   CloseBox();
   EXPECT_EQ(rig.m.text(6, 11, 15), "first");
   CloseBox();
-  EXPECT_EQ(boxDepth, 0);
+  EXPECT_EQ(input.boxDepth, 0);
   const std::vector<platform::Cell> after(rig.m.machine.video.data(),
                                           rig.m.machine.video.data() + 2000);
   EXPECT_TRUE(before == after);
@@ -109,14 +109,14 @@ class EditEngine : public Prompt, public ::testing::WithParamInterface<EditCase>
 
 TEST_P(EditEngine, ShouldEditAsTheKeyTableSays) {
   const EditCase& c = GetParam();
-  insertMode = c.insert;
+  input.insertMode = c.insert;
   for (KeyEvent k : c.keys) rig.m.console.key(k.ch, k.scan);
   rig.m.console.key(kEnterKey.ch, kEnterKey.scan);
   SetPromptWindow();
   std::string text = c.start;
   EXPECT_EQ(EditField(text, 2, 3, c.width), c.accepted);
   EXPECT_EQ(text, c.result);
-  EXPECT_EQ(escapeFlag, !c.accepted);
+  EXPECT_EQ(input.escapeFlag, !c.accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,13 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EditCase>& info) { return info.param.name; });
 
 TEST_F(Prompt, ShouldDrawTheFieldBetweenBracketsAndKeepInsertModeAcrossFields) {
-  insertMode = true;
+  input.insertMode = true;
   rig.m.console.key(0, 82).key(13);
   SetPromptWindow();
   std::string text = "OLD.TXT";
   EditField(text, 2, 3, 12);
   EXPECT_EQ(rig.m.text(24, 2, 15), "[OLD.TXT     ]");
-  EXPECT_FALSE(insertMode);
+  EXPECT_FALSE(input.insertMode);
   EXPECT_EQ(rig.m.machine.video.cursorShape(), platform::CursorShape::Hidden);
 }
 

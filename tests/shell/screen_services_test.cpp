@@ -4,6 +4,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/screen.h"
 #include "shell/core/status_windows.h"
@@ -57,13 +58,13 @@ class MouseOnMainScreen : public ::testing::Test {
     dos::ChangeDirectory("C:\\TOOLS\\BIN");
     rig.start();
   }
-  uint8_t Click(int col, int row, bool twice = false) {
+  Key Click(int col, int row, bool twice = false) {
     if (twice)
       rig.m.console.doubleClick(col, row);
     else
       rig.m.console.click(col, row);
-    const uint8_t k = GetKey(true);
-    EXPECT_TRUE(mouseEvent);
+    const Key k = GetKey(true);
+    EXPECT_TRUE(k.mouse);
     return k;
   }
   ShellRig rig;
@@ -71,34 +72,40 @@ class MouseOnMainScreen : public ::testing::Test {
 
 TEST_F(MouseOnMainScreen, ShouldCutThePathLineAtTheClickedName) {
   ASSERT_EQ(rig.m.text(1, 1, 12), "C:\\TOOLS\\BIN");
-  EXPECT_EQ(Click(5, 1, true), 0);
-  EXPECT_EQ(extendedCode, key::kAltF);
-  EXPECT_EQ(cutPath, "C:\\TOOLS");
-  EXPECT_EQ(Click(11, 1), 0);
-  EXPECT_EQ(extendedCode, key::kAltC);
-  EXPECT_EQ(cutPath, "C:\\TOOLS\\BIN");
-  EXPECT_EQ(Click(2, 1), 0);
-  EXPECT_EQ(cutPath, "C:\\");
+  Key k = Click(5, 1, true);
+  EXPECT_EQ(k.ch, 0);
+  EXPECT_EQ(k.code, platform::scan::kAltF);
+  EXPECT_EQ(input.cutPath, "C:\\TOOLS");
+  k = Click(11, 1);
+  EXPECT_EQ(k.ch, 0);
+  EXPECT_EQ(k.code, platform::scan::kAltC);
+  EXPECT_EQ(input.cutPath, "C:\\TOOLS\\BIN");
+  EXPECT_EQ(Click(2, 1).ch, 0);
+  EXPECT_EQ(input.cutPath, "C:\\");
 }
 
 TEST_F(MouseOnMainScreen, ShouldPickFilesAndPageAtTheFrameLines) {
-  EXPECT_EQ(Click(5, 6), 0);
-  EXPECT_EQ(extendedCode, key::kPick);
-  EXPECT_EQ(mouseCol, 5);
-  EXPECT_EQ(mouseRow, 6);
-  EXPECT_EQ(pendingKey, 0);
+  Key k = Click(5, 6);
+  EXPECT_EQ(k.ch, 0);
+  EXPECT_EQ(k.code, kPick);
+  EXPECT_EQ(k.col, 5);
+  EXPECT_EQ(k.row, 6);
+  EXPECT_EQ(input.pendingKey, 0);
   // A double click at the main menu runs eXecute on the picked entry.
-  EXPECT_EQ(Click(20, 6, true), 0);
-  EXPECT_EQ(pendingKey, 'X');
-  EXPECT_EQ(GetKey(true), 'X');
-  EXPECT_EQ(Click(10, 21), 0);
-  EXPECT_EQ(extendedCode, key::kPgDn);
-  EXPECT_EQ(Click(10, 2, true), 0);
-  EXPECT_EQ(extendedCode, key::kHome);
+  EXPECT_EQ(Click(20, 6, true).ch, 0);
+  EXPECT_EQ(input.pendingKey, 'X');
+  EXPECT_EQ(GetKey(true).ch, 'X');
+  k = Click(10, 21);
+  EXPECT_EQ(k.ch, 0);
+  EXPECT_EQ(k.code, platform::scan::kPgDn);
+  k = Click(10, 2, true);
+  EXPECT_EQ(k.ch, 0);
+  EXPECT_EQ(k.code, platform::scan::kHome);
   // Outside the file window and the menu: nothing.
   rig.m.console.click(50, 10).key('k');
-  EXPECT_EQ(GetKey(true), 'K');
-  EXPECT_FALSE(mouseEvent);
+  k = GetKey(true);
+  EXPECT_EQ(k.ch, 'K');
+  EXPECT_FALSE(k.mouse);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(DirTable, ShouldStoreNamesInTheirTwelveCharacterForm) {
   for (const Case& c : cases) {
     EXPECT_EQ(TableName(c.dos), c.table) << c.dos;
     dirtest::LoadTable({{c.dos}});
-    EXPECT_EQ(dirEntries[1]->nameText(), c.table) << c.dos;
+    EXPECT_EQ(dirTable.entries[1]->nameText(), c.table) << c.dos;
     EXPECT_EQ(EntryFileName(1), c.back) << c.dos;
   }
 }
@@ -47,28 +47,28 @@ TEST(DirTable, ShouldCountDirectoriesHiddenFilesAndBytes) {
                       {"H.TXT", 0x22, 0, 0, 20},
                       {"S.TXT", 0x24, 0, 0, 3},
                       {"PLAIN.TXT", 0x20, 0, 0, 4000000000LL}});
-  EXPECT_EQ(entryCount, 7);
-  EXPECT_EQ(dirCount, 3);
-  EXPECT_EQ(hiddenCount, 3);
-  EXPECT_EQ(bytesUsed, 4000000123LL);
-  dirEntries[2]->tagged = 1;
-  dirEntries[5]->tagged = 1;
+  EXPECT_EQ(dirTable.entryCount, 7);
+  EXPECT_EQ(dirTable.dirCount, 3);
+  EXPECT_EQ(dirTable.hiddenCount, 3);
+  EXPECT_EQ(dirTable.bytesUsed, 4000000123LL);
+  dirTable.entries[2]->tagged = 1;
+  dirTable.entries[5]->tagged = 1;
   ClearAllTags();
-  for (int i = 1; i <= entryCount; ++i) EXPECT_EQ(dirEntries[i]->tagged, 0);
+  for (int i = 1; i <= dirTable.entryCount; ++i) EXPECT_EQ(dirTable.entries[i]->tagged, 0);
 }
 
 TEST(DirTable, ShouldRefuseTheEntryAfterTheLastSlotAndReleaseAllAtOnce) {
   dirtest::LoadFiles(kMaxEntries);
-  EXPECT_EQ(entryCount, kMaxEntries);
+  EXPECT_EQ(dirTable.entryCount, kMaxEntries);
   EXPECT_FALSE(AppendEntry({"MORE.TXT"}));
-  EXPECT_EQ(entryCount, kMaxEntries);
+  EXPECT_EQ(dirTable.entryCount, kMaxEntries);
   EXPECT_EQ(EntryFileName(kMaxEntries), "F1024.TXT");
   EXPECT_EQ(EntryFileName(kMaxEntries + 1), "");
   ReleaseEntries();
-  EXPECT_EQ(entryCount, 0);
-  EXPECT_EQ(bytesUsed, 0);
+  EXPECT_EQ(dirTable.entryCount, 0);
+  EXPECT_EQ(dirTable.bytesUsed, 0);
   EXPECT_TRUE(AppendEntry({"NEW.TXT"}));
-  EXPECT_EQ(dirEntries[1]->tagged, 0);
+  EXPECT_EQ(dirTable.entries[1]->tagged, 0);
 }
 
 TEST(DirTable, ShouldTellARootPath) {

@@ -43,7 +43,7 @@ inline void LoadFiles(int n) {
 
 inline std::vector<std::string> TableNames() {
   std::vector<std::string> names;
-  for (int i = 1; i <= entryCount; ++i) names.push_back(EntryFileName(i));
+  for (int i = 1; i <= dirTable.entryCount; ++i) names.push_back(EntryFileName(i));
   return names;
 }
 

@@ -77,7 +77,7 @@ TEST(FileWindow, ShouldDrawEveryKindOfEntryInTheNarrowWindow) {
   TestMachine m;
   SetWindow(25, WindowType::Narrow);
   dirtest::LoadTable(kEntries);
-  dirEntries[4]->tagged = 1;
+  dirTable.entries[4]->tagged = 1;
   ShowFromTop();
   EXPECT_EQ(m.text(3, 2, 15), " Move Up  One ");
   EXPECT_EQ(m.text(4, 2, 15), "\x10SUB          ");
@@ -86,7 +86,7 @@ TEST(FileWindow, ShouldDrawEveryKindOfEntryInTheNarrowWindow) {
   EXPECT_EQ(m.attr(3, 2), 0x0F);   // cursor
   EXPECT_EQ(m.attr(4, 2), 0x30);   // file characters
   EXPECT_EQ(m.attr(5, 15), 0x3F);  // hidden & system
-  dirEntries[2]->tagged = 1;
+  dirTable.entries[2]->tagged = 1;
   DrawEntry(1);
   EXPECT_EQ(m.text(4, 2, 15), "\xFBSUB          ");
   // Corners: nothing above or below the page.
@@ -98,7 +98,7 @@ TEST(FileWindow, ShouldDrawSizeDateAndTimeInTheWideWindow) {
   TestMachine m;
   SetWindow(25, WindowType::Wide);
   dirtest::LoadTable(kEntries);
-  dirEntries[2]->tagged = 1;
+  dirTable.entries[2]->tagged = 1;
   ShowFromTop();
   EXPECT_EQ(m.text(3, 2, 49), " Move Up  One  Directory  00/00/1980   00:00:00 ");
   EXPECT_EQ(m.text(4, 2, 49), "\xAFSUB           Directory  02/03/1990   13:05:04 ");
@@ -140,7 +140,7 @@ TEST(FileWindow, ShouldFollowTheCursorInTheStatusPanels) {
                              char(m.ch(19, 65)), char(m.ch(20, 65))};
   EXPECT_EQ(marks, " \xFB\xFB\xFB\xFB");
   EXPECT_EQ(CurrentEntry().name, "IO.SYS");
-  EXPECT_EQ(CurrentEntry().entry, dirEntries[3]);
+  EXPECT_EQ(CurrentEntry().entry, dirTable.entries[3]);
   FileWindowKey(72, 0, 0);  // Up: SUB
   EXPECT_EQ(m.ch(16, 65), 251);
   EXPECT_EQ(m.ch(17, 65), ' ');

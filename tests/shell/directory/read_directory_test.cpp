@@ -23,9 +23,9 @@ TEST(ReadDirectory, ShouldShowNoFilesFoundInAnEmptyRoot) {
   TestMachine m;
   TempDrive drive;
   ReadDirectory();
-  EXPECT_EQ(entryCount, 0);
-  EXPECT_TRUE(atRoot);
-  EXPECT_EQ(currentPath, "C:\\");
+  EXPECT_EQ(dirTable.entryCount, 0);
+  EXPECT_TRUE(dirTable.atRoot);
+  EXPECT_EQ(dirTable.currentPath, "C:\\");
   EXPECT_EQ(m.text(1, 1, 4), "C:\\ ");
   EXPECT_EQ(m.text(3, 2, 15), "No Files Found");
   EXPECT_EQ(m.attr(3, 2), 0x30);
@@ -40,17 +40,17 @@ TEST(ReadDirectory, ShouldListASubdirectoryWithItsParentFirst) {
   drive.file("sub/a.txt", 7, DosDate(2001, 12, 24), DosTime(23, 59, 58));
   drive.file("sub/!bang", 1, DosDate(1980, 1, 1), 0);
   ASSERT_EQ(::dos::ChangeDirectory("C:\\SUB"), 0);
-  config->windowType = 0;
+  session.config->windowType = 0;
   ReadDirectory();
-  EXPECT_FALSE(atRoot);
+  EXPECT_FALSE(dirTable.atRoot);
   EXPECT_EQ(m.text(1, 1, 7), "C:\\SUB ");
   EXPECT_EQ(dirtest::TableNames(), (Names{"..", "INNER", "!BANG", "A.TXT", "B.TXT"}));
   EXPECT_EQ(m.text(3, 2, 49), " Move Up  One  Directory  00/00/1980   00:00:00 ");
   EXPECT_EQ(m.text(4, 2, 15), " INNER        ");
   EXPECT_EQ(m.text(6, 2, 49), " A        TXT         7   12/24/2001   23:59:58 ");
   EXPECT_EQ(m.text(7, 2, 49), " B        TXT      1234   02/03/1990   13:05:04 ");
-  EXPECT_EQ(dirCount, 2);
-  EXPECT_EQ(bytesUsed, 1242);
+  EXPECT_EQ(dirTable.dirCount, 2);
+  EXPECT_EQ(dirTable.bytesUsed, 1242);
 }
 
 TEST(ReadDirectory, ShouldColourAndCountHiddenAndSystemFiles) {
@@ -65,8 +65,8 @@ TEST(ReadDirectory, ShouldColourAndCountHiddenAndSystemFiles) {
   drive.attributes("secret", 0x12);
   ReadDirectory();
   EXPECT_EQ(dirtest::TableNames(), (Names{"SECRET", "HIDDEN.TXT", "IO.SYS", "PLAIN.TXT"}));
-  EXPECT_EQ(hiddenCount, 2);
-  EXPECT_EQ(dirCount, 1);
+  EXPECT_EQ(dirTable.hiddenCount, 2);
+  EXPECT_EQ(dirTable.dirCount, 1);
   EXPECT_EQ(m.attr(3, 2), 0x0F);  // the cursor on the hidden directory
   EXPECT_EQ(m.attr(4, 2), 0x3F);
   EXPECT_EQ(m.attr(5, 2), 0x3F);
@@ -83,9 +83,9 @@ TEST(ReadDirectory, ShouldKeepTheFirst1024EntriesAndSayItOnce) {
       std::snprintf(name, sizeof name, "f%04d.txt", i);
       drive.file(name);
     }
-    config->sortKey = 'O';
+    session.config->sortKey = 'O';
     ReadDirectory();
-    EXPECT_EQ(entryCount, 1024) << files;
+    EXPECT_EQ(dirTable.entryCount, 1024) << files;
     EXPECT_EQ(EntryFileName(1), "F0000.TXT");
     EXPECT_EQ(EntryFileName(1024), "F1023.TXT");
     // The message waits for a key once (the test console's fallback key).
@@ -113,7 +113,7 @@ TEST(ReadDirectory, ShouldFillNarrowAndWideWindowsAt25And50Lines) {
       std::snprintf(name, sizeof name, "n%03d", i);
       drive.file(name, i);
     }
-    config->windowType = c.type == WindowType::Narrow ? 1 : 0;
+    session.config->windowType = c.type == WindowType::Narrow ? 1 : 0;
     ReadDirectory();
     SCOPED_TRACE(::testing::Message() << c.rows << " rows, type " << int(c.type));
     EXPECT_EQ(m.text(3, 2, 15), " N001         ");
@@ -145,7 +145,7 @@ TEST(ReadDirectory, ShouldAskAgainForARemovedDriveAndRetryOnceItIsBack) {
   ASSERT_EQ(::dos::SelectDrive('A'), 0);
   ASSERT_EQ(::dos::ChangeDirectory("A:\\SUB"), 0);
   ReadDirectory();
-  ASSERT_EQ(entryCount, 3);
+  ASSERT_EQ(dirTable.entryCount, 3);
 
   std::vector<std::string> questions;
   // The user puts the disk back while the question is up, then answers R.
@@ -180,7 +180,7 @@ TEST(ReadDirectory, ShouldRereadAfterTheFilesCommand) {
   drive.dir("work");
   ASSERT_EQ(::dos::ChangeDirectory("C:\\WORK"), 0);
   ReadDirectory();
-  ASSERT_EQ(entryCount, 1);
+  ASSERT_EQ(dirTable.entryCount, 1);
   drive.file("work/new.txt", 3);
   FilesCommand();
   EXPECT_EQ(dirtest::TableNames(), (Names{"..", "NEW.TXT"}));
@@ -209,13 +209,13 @@ TEST(SortCommand, ShouldAskAndReadTheDirectoryInTheChosenOrder) {
     drive.file("big.a", 100, DosDate(1990, 1, 1), DosTime(12, 0, 0));
     drive.file("small.c", 1, DosDate(1990, 1, 1), DosTime(13, 0, 0));
     drive.dir("dir");
-    config->sortKey = 'T';
+    session.config->sortKey = 'T';
     ReadDirectory();
     m.console.type(c.keys);
     SortCommand();
     SCOPED_TRACE(c.keys);
-    EXPECT_EQ(config->sortKey, c.sortKey);
-    EXPECT_EQ(config->dirsFirst != 0, c.dirsFirst);
+    EXPECT_EQ(session.config->sortKey, c.sortKey);
+    EXPECT_EQ(session.config->dirsFirst != 0, c.dirsFirst);
     EXPECT_EQ(dirtest::TableNames(), c.order);
     if (c.line2 != nullptr) {
       EXPECT_EQ(m.text(23, 1, 80).substr(0, std::string(c.line2).size()), c.line2);
@@ -226,13 +226,13 @@ TEST(SortCommand, ShouldAskAndReadTheDirectoryInTheChosenOrder) {
 TEST(SortCommand, ShouldShowTheCurrentSettings) {
   TestMachine m;
   TempDrive drive;
-  config->sortKey = 'D';
+  session.config->sortKey = 'D';
   m.console.type("\x1b");
   SortCommand();
   EXPECT_EQ(m.text(24, 2, 33), "Directory Sort is Currently Date");
   EXPECT_EQ(m.text(25, 2, 74),
             "Select the Way to Sort Directory by Capital Letter or hit <ESC> to return");
-  config->dirsFirst = 0;
+  session.config->dirsFirst = 0;
   m.console.type("n\r");
   SortCommand();
   EXPECT_EQ(m.text(24, 2, 36), "Currently Directory Priority is OFF");

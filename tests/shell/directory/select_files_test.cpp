@@ -1,5 +1,7 @@
 // Pointing and tagging in the file window, the tagging screen and the
 // stored mark setups, on the whole shell over a temporary drive.
+#include "shell/directory/select_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,14 +9,15 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/scan_codes.h"
 #include "shell/core/dos_access.h"
 #include "shell/core/keyboard.h"
+#include "shell/core/menu.h"
 #include "shell/core/prompt.h"
 #include "shell/core/shell_state.h"
 #include "shell/directory/dir_table.h"
 #include "shell/directory/file_window.h"
 #include "shell/directory/read_directory.h"
-#include "shell/directory/select_files.h"
 #include "shell/directory/tagging.h"
 #include "tests/shell/support/shell_fixture.h"
 
@@ -42,20 +45,20 @@ void TakeShot() {
   s.cursor = CurrentIndex();
   s.count = taggedCount;
   s.bytes = taggedBytes;
-  s.topic = helpTopic;
+  s.topic = menu.helpTopic;
   shots.push_back(s);
 }
 
 Names TableNames() {
   Names names;
-  for (int i = 1; i <= entryCount; ++i) names.push_back(EntryFileName(i));
+  for (int i = 1; i <= dirTable.entryCount; ++i) names.push_back(EntryFileName(i));
   return names;
 }
 
 Names Tagged() {
   Names names;
-  for (int i = 1; i <= entryCount; ++i)
-    if (dirEntries[i]->tagged) names.push_back(EntryFileName(i));
+  for (int i = 1; i <= dirTable.entryCount; ++i)
+    if (dirTable.entries[i]->tagged) names.push_back(EntryFileName(i));
   return names;
 }
 
@@ -76,13 +79,13 @@ class Tagging : public ::testing::Test {
     shotMachine = &rig.m;
     hooks.showHelp = TakeShot;
     tagDirs = false;
-    tagMode = true;
+    input.tagMode = true;
   }
   void TearDown() override { tagDirs = false; }
   void Down(int n) {
-    for (int i = 0; i < n; ++i) rig.m.console.extended(key::kDown);
+    for (int i = 0; i < n; ++i) rig.m.console.extended(platform::scan::kDown);
   }
-  void Shoot() { rig.m.console.extended(key::kF1); }
+  void Shoot() { rig.m.console.extended(platform::scan::kF1); }
   std::string Row(int r) const { return testing::Utf8(rig.m.row(r)); }
   ShellRig rig;
 };
@@ -107,7 +110,7 @@ TEST_F(Tagging, ShouldDrawTheTaggingScreenAndFollowTheKeysWithTotals) {
   Shoot();
   Down(1);
   rig.m.console.type(" +");  // A.TXT and B.COM
-  rig.m.console.extended(key::kUp);
+  rig.m.console.extended(platform::scan::kUp);
   rig.m.console.type("--");  // B.COM off again; "-" on untagged C.C only moves
   Shoot();
   rig.m.console.key(kEnter);
@@ -142,7 +145,7 @@ TEST_F(Tagging, ShouldTagADirectoryInEraseModeButNeverTheParent) {
   tagDirs = true;
   Down(1);
   rig.m.console.key(' ');  // SUB tagged, on to A.TXT
-  rig.m.console.extended(key::kUp).extended(key::kUp);
+  rig.m.console.extended(platform::scan::kUp).extended(platform::scan::kUp);
   rig.m.console.key(' ');  // "..": nothing, the cursor stays
   Shoot();
   rig.m.console.key(kEnter);
@@ -156,7 +159,7 @@ TEST_F(Tagging, ShouldTagADirectoryInEraseModeButNeverTheParent) {
 }
 
 TEST_F(Tagging, ShouldOnlyMoveTheCursorWithTagModeOff) {
-  tagMode = false;
+  input.tagMode = false;
   Down(1);
   rig.m.console.type(" A+N");
   rig.m.console.pause(1000).click(5, 7).pause(1000);  // a pick moves without tagging
@@ -172,7 +175,7 @@ TEST_F(Tagging, ShouldOnlyMoveTheCursorWithTagModeOff) {
 }
 
 TEST_F(Tagging, ShouldTagAllFilesThenToggleOneOffAndClearEverything) {
-  dirEntries[2]->tagged = 1;  // SUB, tagged before: "A" leaves directories alone
+  dirTable.entries[2]->tagged = 1;  // SUB, tagged before: "A" leaves directories alone
   rig.m.console.key('A');
   Shoot();
   Down(2);
@@ -235,7 +238,7 @@ TEST_F(Tagging, ShouldSelectByNamePortionAndByType) {
 }
 
 TEST_F(Tagging, ShouldRecountTagsSetBeforeAndKeepThemWhenAPatternMisses) {
-  dirEntries[2]->tagged = 1;  // SUB
+  dirTable.entries[2]->tagged = 1;  // SUB
   rig.m.console.key('T').type("TXT").key(kEnter);
   rig.m.console.key('N').key(kEsc);  // Esc in the field changes nothing
   rig.m.console.key(kEnter);
@@ -308,7 +311,7 @@ TEST_F(Tagging, ShouldSaveAMarkSetupAndLoadItInAnotherDirectory) {
 
 TEST_F(Tagging, ShouldAskBeforeReplacingASetupAndReportAnUnwritableName) {
   ASSERT_EQ(shell::dos::WriteNewFile("C:\\WORK\\KEEP.LST", {'o', 'l', 'd'}), 0);
-  helpTopic = 7;
+  menu.helpTopic = 7;
   Down(2);
   rig.m.console.key(' ');  // A.TXT
   rig.m.console.key('S').type("keep.lst").key(kEnter);
@@ -319,7 +322,7 @@ TEST_F(Tagging, ShouldAskBeforeReplacingASetupAndReportAnUnwritableName) {
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(shots[0].prompt[0].substr(0, 36), " File Exists Replace  (Y)es  (N)o ? ");
   EXPECT_EQ(shots[0].topic, 40);
-  EXPECT_EQ(helpTopic, 7);  // the caller's topic back
+  EXPECT_EQ(menu.helpTopic, 7);  // the caller's topic back
   EXPECT_EQ(SetupFile("C:\\WORK\\KEEP.LST"), "old");
 
   rig.m.console.key('S').type("keep.lst").key(kEnter).key('Y');

@@ -85,7 +85,7 @@ TEST(SortDirectory, ShouldNeverSwapEqualKeys) {
     EXPECT_EQ(dirtest::TableNames(), (Names{"Q.TXT", "B.TXT", "Z.TXT", "A.TXT", "M.TXT", "C.TXT", "K.TXT"}))
         << key;
   }
-  DirEntry a = *dirEntries[1], b = *dirEntries[1];
+  DirEntry a = *dirTable.entries[1], b = *dirTable.entries[1];
   for (char key : {'N', 'E', 'D', 'S', 'T'}) EXPECT_FALSE(EntryGreater(a, b, key, true)) << key;
 }
 

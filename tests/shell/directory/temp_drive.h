@@ -9,8 +9,9 @@
 #include <string>
 
 #include "platform/dos/dos.h"
-#include "shell/config/config_record.h"
-#include "shell/config/critical_error.h"
+#include "shell/config/config_defaults.h"
+#include "shell/core/config_record.h"
+#include "shell/core/critical_error.h"
 #include "shell/core/layout.h"
 #include "shell/core/shell_state.h"
 #include "shell/directory/dir_table.h"
@@ -22,11 +23,11 @@ namespace shell::dirtest {
 // empty table.
 inline void ResetShell() {
   ResetShellState();
-  FillConfigDefaults(*config, "C:\\");
+  FillConfigDefaults(*session.config, "C:\\");
   ComputeLayout();
   ReleaseEntries();
-  currentPath.clear();
-  atRoot = true;
+  dirTable.currentPath.clear();
+  dirTable.atRoot = true;
   fileWindow = FileWindow{};
 }
 

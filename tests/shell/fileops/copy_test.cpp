@@ -1,9 +1,10 @@
 // The copy engine on real temporary directories mapped as drives C and D.
+#include "shell/fileops/copy.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-
-#include <fcntl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,11 +13,11 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/scan_codes.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/prompt.h"
 #include "shell/core/shell_state.h"
 #include "shell/directory/dir_table.h"
-#include "shell/fileops/copy.h"
 #include "tests/shell/support/shell_fixture.h"
 
 namespace shell {
@@ -44,7 +45,7 @@ std::vector<uint64_t> reportedFree;
 }
 
 int Index(const std::string& name) {
-  for (int i = 1; i <= entryCount; ++i)
+  for (int i = 1; i <= dirTable.entryCount; ++i)
     if (EntryFileName(i) == name) return i;
   return 0;
 }
@@ -103,7 +104,7 @@ class Copying : public ::testing::Test {
     for (const char* n : names) {
       const int i = Index(n);
       ASSERT_GT(i, 0) << n;
-      dirEntries[i]->tagged = 1;
+      dirTable.entries[i]->tagged = 1;
     }
   }
   // Picks drive D and types the directory OUT.
@@ -132,7 +133,7 @@ TEST_F(Copying, ShouldCopyTaggedFilesKeepingStampsAndModeAndSkipTaggedDirectorie
   EXPECT_EQ(Out("b.txt"), "bee");
   EXPECT_TRUE(fs::exists(d / "out" / "empty"));
   EXPECT_FALSE(fs::exists(d / "out" / "sub"));
-  for (int i = 1; i <= entryCount; ++i) EXPECT_EQ(dirEntries[i]->tagged, 0) << i;
+  for (int i = 1; i <= dirTable.entryCount; ++i) EXPECT_EQ(dirTable.entries[i]->tagged, 0) << i;
   EXPECT_EQ(StampOf("D:\\OUT\\EXACT.BIN"), std::make_pair(date, time));
   struct stat st;
   ASSERT_EQ(stat((d / "out" / "b.txt").c_str(), &st), 0);
@@ -140,7 +141,7 @@ TEST_F(Copying, ShouldCopyTaggedFilesKeepingStampsAndModeAndSkipTaggedDirectorie
   EXPECT_EQ(st.st_mtim.tv_sec, 800000000);
   EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
   EXPECT_TRUE(directoryChanged);
-  EXPECT_EQ(recall->copyDestination.str(), "\\OUT");
+  EXPECT_EQ(session.recall->copyDestination.str(), "\\OUT");
   EXPECT_EQ(destinationDirectory, "D:\\OUT");
   // The current drive and directory are those from before.
   std::string here;
@@ -160,7 +161,7 @@ TEST_F(Copying, ShouldRefuseTheCurrentDirectoryAndBadDirectoriesAndAskAgain) {
   EXPECT_EQ(rig.drive.read("work/a.txt"), "a");
   EXPECT_FALSE(directoryChanged);
   // Both directories were asked for: the first was refused.
-  EXPECT_EQ(recall->copyDestination.str(), "\\NOPE");
+  EXPECT_EQ(session.recall->copyDestination.str(), "\\NOPE");
 }
 
 TEST_F(Copying, ShouldDecideOlderFilesByStampAndSize) {
@@ -176,7 +177,7 @@ TEST_F(Copying, ShouldDecideOlderFilesByStampAndSize) {
   Stamp("D:\\OUT\\OTHER.TXT", date, t);
   Stamp("D:\\OUT\\OLDER.TXT", ::dos::PackDate(1996, 1, 1), t);  // newer destination
   Start();
-  config->overwriteMode = kOlderFiles;
+  session.config->overwriteMode = kOlderFiles;
   Tag({"SAME.TXT", "OTHER.TXT", "OLDER.TXT"});
   PickOut();
   CopyEngine();
@@ -218,10 +219,10 @@ TEST_F(Copying, ShouldAskInPromptedModeAndAbortOnEscape) {
   std::ofstream(d / "out" / "a.txt") << "dest";
   Stamp("D:\\OUT\\A.TXT", date, t);
   Start();
-  config->overwriteMode = kPrompted;
+  session.config->overwriteMode = kPrompted;
   Tag({"A.TXT", "B.TXT"});
   PickOut();
-  rig.m.console.extended(key::kF1).key(kEsc);
+  rig.m.console.extended(platform::scan::kF1).key(kEsc);
   CopyEngine();
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_NE(shots[0].find("File Exists In Destination!"), std::string::npos);
@@ -238,7 +239,7 @@ TEST_F(Copying, ShouldCountAReusedDestinationAsFreeSpace) {
   Work("big.dat", std::string(14000, 'n'));
   std::ofstream(d / "out" / "big.dat") << std::string(10000, 'o');
   Start();
-  config->overwriteMode = kAlways;
+  session.config->overwriteMode = kAlways;
   reportedFree = {5000};
   diskSpaceSource = ReportedSpace;
   Tag({"BIG.DAT"});
@@ -254,7 +255,7 @@ TEST_F(Copying, ShouldMeasureTheDiskAgainAfterTheDiskFullPrompt) {
   diskSpaceSource = ReportedSpace;
   Tag({"BIG.DAT"});
   PickOut();
-  rig.m.console.extended(key::kF1).key(' ').key(' ');
+  rig.m.console.extended(platform::scan::kF1).key(' ').key(' ');
   CopyEngine();
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_NE(shots[0].find("Not Enough Room on this Disk, Insert new disk or hit Escape"),
@@ -274,7 +275,7 @@ TEST_F(Copying, ShouldSkipAFileLargerThanTheDisk) {
   };
   Tag({"BIG.DAT", "SMALL"});
   PickOut();
-  rig.m.console.extended(key::kF1).key(' ');
+  rig.m.console.extended(platform::scan::kF1).key(' ');
   CopyEngine();
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_NE(shots[0].find("File Larger Than Destination Disk,  Cannot Copy !...  Hit a key to continue"),
@@ -295,7 +296,8 @@ TEST_F(Copying, ShouldEndAfterTheCurrentFileWhenEscapeIsTyped) {
   EXPECT_EQ(Out("a"), "1");
   EXPECT_FALSE(fs::exists(d / "out" / "b"));
   EXPECT_FALSE(fs::exists(d / "out" / "c"));
-  for (int i = 1; i <= entryCount; ++i) EXPECT_EQ(dirEntries[i]->tagged, i > Index("A") ? 1 : 0);
+  for (int i = 1; i <= dirTable.entryCount; ++i)
+    EXPECT_EQ(dirTable.entries[i]->tagged, i > Index("A") ? 1 : 0);
 }
 
 // The percentage stands at the right end of the line naming the file once
@@ -303,14 +305,14 @@ TEST_F(Copying, ShouldEndAfterTheCurrentFileWhenEscapeIsTyped) {
 TEST_F(Copying, ShouldShowThePercentageOfAFileThatTakesMoreThanASecond) {
   Work("big.bin", std::string(20u << 20, 'p'));  // three steps of the copy
   Start();
-  config->overwriteMode = kAlways;
+  session.config->overwriteMode = kAlways;
   for (const auto& [msPerReading, expected] :
        std::vector<std::pair<uint64_t, std::string>>{{0, "    "}, {400, "100%"}}) {
     SCOPED_TRACE(msPerReading);
     shots.clear();
     Tag({"BIG.BIN"});
     PickOut();
-    rig.m.console.extended(key::kF1).typeahead().key(' ');
+    rig.m.console.extended(platform::scan::kF1).typeahead().key(' ');
     rig.m.console.advanceOnEachReading(msPerReading);
     CopyEngine();
     rig.m.console.advanceOnEachReading(0);
@@ -349,7 +351,7 @@ TEST_F(Copying, ShouldNotTruncateASourceThatIsAlsoTheDestination) {
   ::dos::ConfigureDrives("C=" + rig.drive.path().string() + ",D=" + d.string() + ",E=" +
                          (rig.drive.path() / "work").string());
   Start();
-  config->overwriteMode = kAlways;
+  session.config->overwriteMode = kAlways;
   Tag({"KEEP.TXT"});
   rig.m.console.type("E\\\r");
   CopyEngine();

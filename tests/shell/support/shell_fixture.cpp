@@ -7,9 +7,11 @@
 #include <random>
 #include <sstream>
 
-#include "shell/config/config_record.h"
+#include "shell/app/startup.h"
+#include "shell/config/config_defaults.h"
+#include "shell/core/config_record.h"
 #include "shell/core/layout.h"
-#include "shell/core/startup.h"
+#include "shell/core/main_loop.h"
 
 namespace shell::testing {
 

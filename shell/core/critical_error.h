@@ -9,10 +9,10 @@
 
 namespace shell {
 
-// The handler's state lives with the shell's: criticalErrorShown is true
-// while the question is up; criticalErrorsInBox false (set by Copy, Move and
-// Compare while their buffer holds the box memory) moves the question to
-// the message line. The main loop sets it back at every turn.
+// The handler's state lives with the key reader's: input.criticalErrorShown
+// is true while the question is up; input.criticalErrorsInBox false (set by
+// Copy, Move and Compare while their buffer holds the box memory) moves the
+// question to the message line. The main loop sets it back at every turn.
 
 // "Device Not Ready" ... by the device error code; "Unknown Error" else.
 std::string DeviceErrorText(int code);

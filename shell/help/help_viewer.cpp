@@ -1,9 +1,10 @@
-#include "shell/config/help_viewer.h"
+#include "shell/help/help_viewer.h"
 
 #include <algorithm>
 #include <string>
 
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
 #include "shell/core/shell_state.h"
 
 namespace shell {
@@ -29,20 +30,20 @@ void WriteAt(int left, int top, int width, int height, int col, int row, std::st
   }
 }
 
-void ShowHelpError(HelpHost& host, std::string_view message) {
+void ShowHelpError(const HelpServices& host, std::string_view message) {
   const int len = static_cast<int>(message.size());
   const int x = (80 - len) / 2 + 2;
-  host.OpenBox(x, 14, x + len + 3, 16, host.Colour(HelpColour::Window), "Help Error");
-  WriteAt(x + 1, 15, len + 2, 1, 2, 1, message, host.Colour(HelpColour::Titles));
-  host.WaitKeyOrTimeout(kErrorWaitMs);
-  host.CloseBox();
+  host.openBox(x, 14, x + len + 3, 16, host.colour(HelpColour::Window), "Help Error");
+  WriteAt(x + 1, 15, len + 2, 1, 2, 1, message, host.colour(HelpColour::Titles));
+  host.waitKeyOrTimeout(kErrorWaitMs);
+  host.closeBox();
 }
 
-void DrawPage(HelpHost& host, const std::vector<uint8_t>& text, const std::vector<HelpPage>& pages,
-              int page) {
+void DrawPage(const HelpServices& host, const std::vector<uint8_t>& text,
+              const std::vector<HelpPage>& pages, int page) {
   const HelpPageImage image = ComposeHelpPage(text, pages, page, kInnerWidth, kInnerHeight);
-  const uint8_t attrs[] = {host.Colour(HelpColour::Window), host.Colour(HelpColour::Titles),
-                           host.Colour(HelpColour::Highlight), host.Colour(HelpColour::Characters)};
+  const uint8_t attrs[] = {host.colour(HelpColour::Window), host.colour(HelpColour::Titles),
+                           host.colour(HelpColour::Highlight), host.colour(HelpColour::Characters)};
   auto& video = platform::video();
   for (int r = 1; r <= image.height; ++r)
     for (int c = 1; c <= image.width; ++c) {
@@ -53,27 +54,27 @@ void DrawPage(HelpHost& host, const std::vector<uint8_t>& text, const std::vecto
 }
 
 // Shows the pages of a topic read into `text` until Esc.
-void PageThrough(HelpHost& host, const std::vector<uint8_t>& text) {
+void PageThrough(const HelpServices& host, const std::vector<uint8_t>& text) {
   const std::vector<HelpPage> pages = SplitHelpPages(text);
   const int last = static_cast<int>(pages.size());
   int page = 1;
   DrawPage(host, text, pages, page);
   for (;;) {
-    const HelpKey key = host.GetKey();
-    if (key.ch == helpkey::kEsc) return;
+    const Key key = host.getKey();
+    if (key.ch == platform::scan::kEsc) return;
     if (key.ch != 0) continue;
     int wanted = page;
-    switch (key.ext) {
-      case helpkey::kPgUp:
+    switch (key.code) {
+      case platform::scan::kPgUp:
         wanted = std::max(1, page - 1);
         break;
-      case helpkey::kPgDn:
+      case platform::scan::kPgDn:
         wanted = std::min(last, page + 1);
         break;
-      case helpkey::kHome:
+      case platform::scan::kHome:
         wanted = 1;
         break;
-      case helpkey::kEnd:
+      case platform::scan::kEnd:
         wanted = last;
         break;
       default:
@@ -102,17 +103,17 @@ class HiddenCursor {
 
 }  // namespace
 
-void ShowHelp(HelpHost& host) {
+void ShowHelp(const HelpServices& host) {
   const HiddenCursor hidden;
-  int listTop = 0, listBottom = 0;
-  host.GetListRows(listTop, listBottom);
-  std::unique_ptr<HelpFileSource> file = host.OpenHelpFile();
+  int savedTop = 0, savedBottom = 0;
+  host.getListRows(savedTop, savedBottom);
+  std::unique_ptr<HelpFileSource> file = host.openHelpFile();
   if (!file) {
     ShowHelpError(host, helptext::kMissing);
     return;
   }
   HelpEntry entry;
-  switch (ReadHelpEntry(*file, host.HelpTopic(), entry)) {
+  switch (ReadHelpEntry(*file, host.helpTopic(), entry)) {
     case HelpStatus::ReadError:
       ShowHelpError(host, helptext::kReadError);
       return;
@@ -122,29 +123,29 @@ void ShowHelp(HelpHost& host) {
     case HelpStatus::Ok:
       break;
   }
-  host.OpenBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, host.Colour(HelpColour::Window), "Help");
+  host.openBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, host.colour(HelpColour::Window), "Help");
   std::vector<uint8_t> text;
   if (ReadHelpText(*file, entry, text)) {
-    host.SetListRows(1, 22);
+    host.setListRows(1, 22);
     PageThrough(host, text);
   } else {
     // The index promised more than the file holds: say so inside the box.
-    const uint8_t window = host.Colour(HelpColour::Window);
+    const uint8_t window = host.colour(HelpColour::Window);
     platform::video().scrollUp(kBoxTop + 1, kBoxLeft + 1, kBoxBottom - 1, kBoxRight - 1, 0, window);
     const int len = static_cast<int>(helptext::kReadError.size());
     WriteAt(kBoxLeft + 1, kBoxTop + 1, kInnerWidth, kInnerHeight, (71 - len) / 2, 15,
-            helptext::kReadError, host.Colour(HelpColour::Titles));
-    host.WaitKeyOrTimeout(kErrorWaitMs);
+            helptext::kReadError, host.colour(HelpColour::Titles));
+    host.waitKeyOrTimeout(kErrorWaitMs);
   }
-  host.CloseBox();
-  host.SetListRows(listTop, listBottom);
+  host.closeBox();
+  host.setListRows(savedTop, savedBottom);
 }
 
-void HelpOnF1(HelpHost& host) {
-  if (helpActive) return;
-  helpActive = true;
+void HelpOnF1(const HelpServices& host) {
+  if (input.helpActive) return;
+  input.helpActive = true;
   ShowHelp(host);
-  helpActive = false;
+  input.helpActive = false;
 }
 
 // The index names are padded to 18 characters, as they are drawn.
@@ -165,32 +166,32 @@ const std::array<HelpIndexEntry, 40> kHelpIndex = {{
     {"eXecute Command   ", 27},
 }};
 
-bool HelpIndexState::Apply(const HelpKey& key) {
+bool HelpIndexState::Apply(const Key& key) {
   if (key.ch != 0) return false;
   const int before = current, beforeTop = top;
-  switch (key.ext) {
-    case helpkey::kUp:
+  switch (key.code) {
+    case platform::scan::kUp:
       if (key.mouse)
-        current = std::clamp(top + key.mouseRow - 6, 0, kCount - 1);
+        current = std::clamp(top + key.row - 6, 0, kCount - 1);
       else
         current = std::max(0, current - 1);
       break;
-    case helpkey::kDown:
+    case platform::scan::kDown:
       current = std::min(kCount - 1, current + 1);
       break;
-    case helpkey::kPgUp:
+    case platform::scan::kPgUp:
       top = std::max(0, top - 12);
       current = top;
       break;
-    case helpkey::kPgDn:
+    case platform::scan::kPgDn:
       top = std::min(kCount - kVisible, top + 12);
       current = top;
       break;
-    case helpkey::kHome:
+    case platform::scan::kHome:
       top = 0;
       current = 0;
       break;
-    case helpkey::kEnd:
+    case platform::scan::kEnd:
       top = 26;
       current = kCount - 1;
       break;
@@ -204,9 +205,9 @@ bool HelpIndexState::Apply(const HelpKey& key) {
 
 namespace {
 
-void DrawIndex(HelpHost& host, const HelpIndexState& state) {
-  const uint8_t normal = host.Colour(HelpColour::Characters);
-  const uint8_t highlight = host.Colour(HelpColour::Highlight);
+void DrawIndex(const HelpServices& host, const HelpIndexState& state) {
+  const uint8_t normal = host.colour(HelpColour::Characters);
+  const uint8_t highlight = host.colour(HelpColour::Highlight);
   const int width = kIndexRight - kIndexLeft - 1;
   const int height = kIndexBottom - kIndexTop - 1;
   for (int line = 1; line <= HelpIndexState::kVisible; ++line) {
@@ -221,35 +222,35 @@ void DrawIndex(HelpHost& host, const HelpIndexState& state) {
 
 }  // namespace
 
-void RunHelpIndex(HelpHost& host) {
-  if (!host.OpenHelpFile()) {
-    host.ReportError(helptext::kIndexMissing);
+void RunHelpIndex(const HelpServices& host) {
+  if (!host.openHelpFile()) {
+    host.reportError(helptext::kIndexMissing);
     return;
   }
-  helpActive = true;
+  input.helpActive = true;
   const HiddenCursor hidden;
-  int listTop = 0, listBottom = 0;
-  host.GetListRows(listTop, listBottom);
-  host.OpenBox(kIndexLeft, kIndexTop, kIndexRight, kIndexBottom, host.Colour(HelpColour::Window),
+  int savedTop = 0, savedBottom = 0;
+  host.getListRows(savedTop, savedBottom);
+  host.openBox(kIndexLeft, kIndexTop, kIndexRight, kIndexBottom, host.colour(HelpColour::Window),
                "Help Index");
-  host.SetListRows(kIndexTop, kIndexBottom);
-  host.SetHelpListActive(true);
+  host.setListRows(kIndexTop, kIndexBottom);
+  host.setHelpListActive(true);
   HelpIndexState state;
   DrawIndex(host, state);
   for (;;) {
-    const HelpKey key = host.GetKey();
-    if (key.ch == helpkey::kEsc) break;
-    if (key.ch == helpkey::kEnter) {
-      host.SetHelpTopic(kHelpIndex[static_cast<size_t>(state.current)].topic);
+    const Key key = host.getKey();
+    if (key.ch == platform::scan::kEsc) break;
+    if (key.ch == platform::scan::kEnter) {
+      host.setHelpTopic(kHelpIndex[static_cast<size_t>(state.current)].topic);
       ShowHelp(host);
       continue;
     }
     if (state.Apply(key)) DrawIndex(host, state);
   }
-  host.SetHelpListActive(false);
-  host.CloseBox();
-  host.SetListRows(listTop, listBottom);
-  helpActive = false;
+  host.setHelpListActive(false);
+  host.closeBox();
+  host.setListRows(savedTop, savedBottom);
+  input.helpActive = false;
 }
 
 }  // namespace shell

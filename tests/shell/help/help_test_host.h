@@ -1,4 +1,4 @@
-// A HelpHost over the test machine: boxes save and restore the video
+// Help services over the test machine: boxes save and restore the video
 // buffer, keys come from the scripted console (F1 goes to the help as the
 // shell's key reader does), and every wait records the screen so that a
 // test can see what was shown while the viewer waited.
@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
 #include "platform/testing/test_console.h"
-#include "shell/config/help_viewer.h"
 #include "shell/core/shell_state.h"
+#include "shell/help/help_viewer.h"
 
 namespace shell::testing {
 
-class TestHelpHost : public HelpHost {
+class TestHelpHost {
  public:
   explicit TestHelpHost(platform::testing::TestMachine& m) : m_(m) {}
 
@@ -24,7 +25,7 @@ class TestHelpHost : public HelpHost {
   int topic = 10;
   int listTop = 2, listBottom = 21;
   bool helpListActive = false;
-  std::deque<HelpKey> mouseKeys;  // given before the scripted keys
+  std::deque<Key> mouseKeys;  // given before the scripted keys
   std::vector<std::string> errors;
   std::vector<std::string> snapshots;  // the screen at every wait
   std::vector<std::vector<platform::Cell>> cellSnapshots;
@@ -32,11 +33,11 @@ class TestHelpHost : public HelpHost {
   std::vector<platform::CursorShape> cursorAtWait;
   int boxDepth = 0, maxBoxDepth = 0;
 
-  std::unique_ptr<HelpFileSource> OpenHelpFile() override {
+  std::unique_ptr<HelpFileSource> OpenHelpFile() {
     if (missing) return nullptr;
     return std::make_unique<MemoryHelpSource>(file);
   }
-  uint8_t Colour(HelpColour c) override {
+  uint8_t Colour(HelpColour c) {
     switch (c) {
       case HelpColour::Window:
         return 0x70;
@@ -49,7 +50,7 @@ class TestHelpHost : public HelpHost {
     }
     return 0x07;
   }
-  void OpenBox(int x1, int y1, int x2, int y2, uint8_t attr, std::string_view title) override {
+  void OpenBox(int x1, int y1, int x2, int y2, uint8_t attr, std::string_view title) {
     auto& v = platform::video();
     saved_.emplace_back(v.data(), v.data() + v.cellCount());
     maxBoxDepth = std::max(maxBoxDepth, ++boxDepth);
@@ -70,48 +71,68 @@ class TestHelpHost : public HelpHost {
         v.put(y1, x1 + 2 + static_cast<int>(i), platform::Cell{static_cast<uint8_t>(t[i]), attr});
     }
   }
-  void CloseBox() override {
+  void CloseBox() {
     auto& v = platform::video();
     std::copy(saved_.back().begin(), saved_.back().end(), v.data());
     saved_.pop_back();
     --boxDepth;
   }
-  HelpKey GetKey() override {
+  Key GetKey() {
     Snapshot();
     if (!mouseKeys.empty()) {
-      HelpKey k = mouseKeys.front();
+      Key k = mouseKeys.front();
       mouseKeys.pop_front();
       return k;
     }
     const platform::KeyEvent e = platform::ReadKey();
-    HelpKey k{e.ch, e.ch == 0 ? e.scan : uint8_t{0}, false, 0};
-    if (k.ch == 0 && k.ext == helpkey::kF1) HelpOnF1(*this);
+    Key k{e.ch, e.ch == 0 ? e.scan : uint8_t{0}};
+    if (k.ch == 0 && k.code == platform::scan::kF1) HelpOnF1(services());
     return k;
   }
-  void WaitKeyOrTimeout(int ms) override {
+  void WaitKeyOrTimeout(int ms) {
     Snapshot();
     const uint64_t until = platform::Ticks() + static_cast<uint64_t>(ms);
     while (!platform::KeyAvailable() && platform::Ticks() < until) platform::Idle(20);
     while (platform::KeyAvailable()) platform::ReadKey();
   }
-  void ReportError(std::string_view text) override { errors.emplace_back(text); }
-  void GetListRows(int& top, int& bottom) override {
+  void ReportError(std::string_view text) { errors.emplace_back(text); }
+  void GetListRows(int& top, int& bottom) {
     top = listTop;
     bottom = listBottom;
   }
-  void SetListRows(int top, int bottom) override {
+  void SetListRows(int top, int bottom) {
     listTop = top;
     listBottom = bottom;
   }
-  void SetHelpListActive(bool on) override { helpListActive = on; }
-  int HelpTopic() override { return topic; }
-  void SetHelpTopic(int t) override { topic = t; }
+  void SetHelpListActive(bool on) { helpListActive = on; }
+  int HelpTopic() { return topic; }
+  void SetHelpTopic(int t) { topic = t; }
+
+  // The viewer's services, all answered by this host.
+  HelpServices services() {
+    active_ = this;
+    return HelpServices{
+        .openHelpFile = [] { return active_->OpenHelpFile(); },
+        .colour = [](HelpColour c) { return active_->Colour(c); },
+        .openBox = [](int x1, int y1, int x2, int y2, uint8_t attr,
+                      std::string_view title) { active_->OpenBox(x1, y1, x2, y2, attr, title); },
+        .closeBox = [] { active_->CloseBox(); },
+        .getKey = [] { return active_->GetKey(); },
+        .waitKeyOrTimeout = [](int ms) { active_->WaitKeyOrTimeout(ms); },
+        .reportError = [](std::string_view text) { active_->ReportError(text); },
+        .getListRows = [](int& top, int& bottom) { active_->GetListRows(top, bottom); },
+        .setListRows = [](int top, int bottom) { active_->SetListRows(top, bottom); },
+        .setHelpListActive = [](bool on) { active_->SetHelpListActive(on); },
+        .helpTopic = [] { return active_->HelpTopic(); },
+        .setHelpTopic = [](int t) { active_->SetHelpTopic(t); },
+    };
+  }
 
   void Snapshot() {
     snapshots.push_back(m_.dump());
     auto& v = platform::video();
     cellSnapshots.emplace_back(v.data(), v.data() + v.cellCount());
-    activeAtWait.push_back(helpActive);
+    activeAtWait.push_back(input.helpActive);
     cursorAtWait.push_back(v.cursorShape());
   }
   // Row r (1-based) of snapshot i.
@@ -132,7 +153,12 @@ class TestHelpHost : public HelpHost {
  private:
   platform::testing::TestMachine& m_;
   std::vector<std::vector<platform::Cell>> saved_;
+  static inline TestHelpHost* active_ = nullptr;
 };
+
+inline void ShowHelp(TestHelpHost& host) { ShowHelp(host.services()); }
+inline void HelpOnF1(TestHelpHost& host) { HelpOnF1(host.services()); }
+inline void RunHelpIndex(TestHelpHost& host) { RunHelpIndex(host.services()); }
 
 // Builds a help file from topic texts (topic number -> bytes).
 inline std::vector<uint8_t> MakeHelpFile(const std::vector<std::pair<int, std::string>>& topics,

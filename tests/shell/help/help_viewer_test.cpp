@@ -1,10 +1,10 @@
 // The help viewer and the help index on the test screen.
-#include "shell/config/help_viewer.h"
+#include "shell/help/help_viewer.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/testing/test_console.h"
-#include "tests/shell/config/help_test_host.h"
+#include "tests/shell/help/help_test_host.h"
 
 namespace shell {
 namespace {
@@ -19,7 +19,7 @@ struct HelpViewerTest : ::testing::Test {
   TestMachine m;
   TestHelpHost host{m};
   void SetUp() override {
-    helpActive = false;
+    input.helpActive = false;
     host.file = MakeHelpFile({
         {10, "\x01Main Screen\x03\x0ethe file window\x1a"},
         {11, "first page\x0csecond page\x0cthird page\x0c\x1a"},
@@ -141,16 +141,16 @@ TEST_F(HelpViewerTest, F1FromTheKeyReaderUnlessHelpIsActive) {
   host.topic = 10;
   HelpOnF1(host);
   EXPECT_EQ(host.SnapshotsWith("Main Screen"), 1);
-  EXPECT_FALSE(helpActive);
+  EXPECT_FALSE(input.helpActive);
   host.snapshots.clear();
-  helpActive = true;
+  input.helpActive = true;
   HelpOnF1(host);
   EXPECT_TRUE(host.snapshots.empty());
-  helpActive = false;
+  input.helpActive = false;
 }
 
 TEST(HelpIndexStateTest, Moves) {
-  auto ext = [](uint8_t code) { return HelpKey{0, code, false, 0}; };
+  auto ext = [](uint8_t code) { return Key{0, code}; };
   HelpIndexState s;
   EXPECT_FALSE(s.Apply(ext(kUp)));  // not above the first
   for (int i = 0; i < 13; ++i) s.Apply(ext(kDown));
@@ -172,9 +172,9 @@ TEST(HelpIndexStateTest, Moves) {
   s.Apply(ext(kPgDn));
   s.Apply(ext(kPgDn));
   EXPECT_EQ(s.top, 27);               // PgDn stops where the last page is full
-  s.Apply(HelpKey{0, kUp, true, 9});  // a click on screen row 9
+  s.Apply(Key{0, kUp, true, 0, 9});   // a click on screen row 9
   EXPECT_EQ(s.current, 30);
-  EXPECT_FALSE(s.Apply(HelpKey{'A', 0, false, 0}));
+  EXPECT_FALSE(s.Apply(Key{'A', 0}));
 }
 
 TEST(HelpIndexTableTest, FortyEntriesPaddedTo18) {
@@ -206,14 +206,14 @@ TEST_F(HelpViewerTest, IndexShowsThirteenAndScrolls) {
   EXPECT_TRUE(host.activeAtWait[0]);
   // Esc: the screen, the list rows and the help switches are as before.
   EXPECT_EQ(Screen(), before);
-  EXPECT_FALSE(helpActive);
+  EXPECT_FALSE(input.helpActive);
   EXPECT_FALSE(host.helpListActive);
   EXPECT_EQ(host.listTop, 2);
   EXPECT_EQ(host.listBottom, 21);
 }
 
 TEST_F(HelpViewerTest, IndexMouseRowsAndClick) {
-  host.mouseKeys.push_back(HelpKey{0, kUp, true, 10});
+  host.mouseKeys.push_back(Key{0, kUp, true, 0, 10});
   RunHelpIndex(host);
   ASSERT_EQ(host.snapshots.size(), 2u);
   EXPECT_EQ(host.Attr(1, 10, 16), 0x1F);  // entry 4, "Special Keys"
@@ -259,7 +259,7 @@ TEST_F(HelpViewerTest, IndexWithoutTheHelpFile) {
   ASSERT_EQ(host.errors.size(), 1u);
   EXPECT_EQ(host.errors[0], "Cannot Find Zapt!.hlp File");
   EXPECT_EQ(host.maxBoxDepth, 0);
-  EXPECT_FALSE(helpActive);
+  EXPECT_FALSE(input.helpActive);
   EXPECT_EQ(Screen(), before);
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/config/help_file.h"
-#include "shell/config/help_viewer.h"
+#include "shell/help/help_file.h"
+#include "shell/help/help_viewer.h"
 
 namespace shell {
 namespace {

@@ -1,9 +1,11 @@
+#include "shell/core/critical_error.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/testing/test_console.h"
-#include "shell/config/critical_error.h"
-#include "shell/config/io_error.h"
+#include "shell/core/io_error.h"
 #include "shell/directory/dir_table.h"
+#include "shell/directory/io_check.h"
 #include "tests/shell/directory/temp_drive.h"
 
 namespace shell {
@@ -36,17 +38,17 @@ TEST(CriticalError, ShouldAskInABoxAndRestoreTheScreen) {
   dirtest::ResetShell();
   for (int r = 1; r <= 25; ++r) m.machine.video.put(r, 40, {'#', 0x07});
   const std::string text = "Device Not Ready on Drive A   (A)bort   (R)etry   (I)gnore ?";
-  criticalErrorsInBox = true;
+  input.criticalErrorsInBox = true;
   ShowCriticalQuestion(text);
   const int x = (80 - static_cast<int>(text.size())) / 2 + 1;
-  EXPECT_TRUE(criticalErrorShown);
+  EXPECT_TRUE(input.criticalErrorShown);
   EXPECT_EQ(m.text(11, x + 2, x + 1 + static_cast<int>(text.size())), text);
   EXPECT_EQ(m.attr(11, x + 2), 0x4F);
   EXPECT_EQ(m.ch(10, x), 218);
   EXPECT_EQ(m.text(10, x + 2, x + 17), " Critical Error ");
   EXPECT_EQ(m.ch(12, x + static_cast<int>(text.size()) + 3), 217);
   HideCriticalQuestion();
-  EXPECT_FALSE(criticalErrorShown);
+  EXPECT_FALSE(input.criticalErrorShown);
   EXPECT_EQ(m.ch(11, 40), '#');
   EXPECT_EQ(m.ch(10, x), ' ');
 }
@@ -54,7 +56,7 @@ TEST(CriticalError, ShouldAskInABoxAndRestoreTheScreen) {
 TEST(CriticalError, ShouldAskOnTheMessageLineDuringACopy) {
   TestMachine m;
   dirtest::ResetShell();
-  criticalErrorsInBox = false;
+  input.criticalErrorsInBox = false;
   const std::string text = "Disk is Write Protected on Drive B   (A)bort   (R)etry ?";
   ShowCriticalQuestion(text);
   EXPECT_EQ(m.text(22, 2, 1 + static_cast<int>(text.size())), text);
@@ -63,7 +65,7 @@ TEST(CriticalError, ShouldAskOnTheMessageLineDuringACopy) {
   HideCriticalQuestion();
   EXPECT_EQ(m.text(22, 1, 80), std::string(80, ' '));
   EXPECT_EQ(m.attr(22, 2), 0x0E);
-  criticalErrorsInBox = true;
+  input.criticalErrorsInBox = true;
 }
 
 TEST(CriticalError, ShouldTakeOnlyAbortRetryOrIgnore) {
@@ -74,7 +76,9 @@ TEST(CriticalError, ShouldTakeOnlyAbortRetryOrIgnore) {
     ::dos::CriticalAnswer answer;
   } cases[] = {{"xr", ::dos::CriticalAnswer::Retry},
                {"i", ::dos::CriticalAnswer::Ignore},
-               {"\x1b" "A", ::dos::CriticalAnswer::Abort},
+               {"\x1b"
+                "A",
+                ::dos::CriticalAnswer::Abort},
                {"q1I", ::dos::CriticalAnswer::Ignore}};
   for (const Case& c : cases) {
     m.console.type(c.keys);
@@ -102,8 +106,10 @@ TEST(IoError, ShouldReportAndReselectTheDriveAfterAnAbort) {
   TestMachine m;
   dirtest::TempDrive drive;
   drive.dir("d");
-  ASSERT_EQ(::dos::ConfigureDrives("C=" + drive.root().string() + ",D=" + (drive.root() / "d").string()), 0);
-  currentPath = "D:\\";
+  ASSERT_EQ(
+      ::dos::ConfigureDrives("C=" + drive.root().string() + ",D=" + (drive.root() / "d").string()),
+      0);
+  dirTable.currentPath = "D:\\";
   ASSERT_EQ(::dos::SelectDrive('C'), 0);
   EXPECT_TRUE(ReportIoError(255));
   EXPECT_EQ(::dos::CurrentDrive(), 'D');

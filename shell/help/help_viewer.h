@@ -2,8 +2,8 @@
 //
 // The viewer needs a few services of the shell around it — boxes, the key
 // reader, the colours, the mouse list rows and the help file itself — and
-// takes them through HelpHost, so that it can be driven alone in tests and
-// by the shell's own services in the program.
+// takes them as a record of routines, so that it can be driven alone in
+// tests and by the shell's own services in the program.
 #pragma once
 
 #include <array>
@@ -11,7 +11,8 @@
 #include <memory>
 #include <string_view>
 
-#include "shell/config/help_file.h"
+#include "shell/core/keyboard.h"
+#include "shell/help/help_file.h"
 
 namespace shell {
 
@@ -25,58 +26,35 @@ constexpr std::string_view kWord = "Help";
 constexpr std::string_view kDescription = "Menu of Selected Help Topics";
 }  // namespace helptext
 
-// One key as the shell's key reader returns it: a character, or 0 with the
-// extended code; `mouse` when it came from the mouse (`mouseRow` then says
-// where the button was pressed).
-struct HelpKey {
-  uint8_t ch = 0;
-  uint8_t ext = 0;
-  bool mouse = false;
-  int mouseRow = 0;
-};
-
-namespace helpkey {
-constexpr uint8_t kF1 = 59;
-constexpr uint8_t kHome = 71;
-constexpr uint8_t kUp = 72;
-constexpr uint8_t kPgUp = 73;
-constexpr uint8_t kEnd = 79;
-constexpr uint8_t kDown = 80;
-constexpr uint8_t kPgDn = 81;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
-}  // namespace helpkey
-
-class HelpHost {
- public:
-  virtual ~HelpHost() = default;
-  // The help file (homeBase + ".hlp"), or null when it cannot be opened.
-  virtual std::unique_ptr<HelpFileSource> OpenHelpFile() = 0;
+struct HelpServices {
+  // The help file (session.homeBase + ".hlp"), or null when it cannot be
+  // opened.
+  std::unique_ptr<HelpFileSource> (*openHelpFile)();
   // The attribute of a help colour item ("Help Window", "Help Titles",
   // "Help Highlight", "Help Characters").
-  virtual uint8_t Colour(HelpColour colour) = 0;
-  virtual void OpenBox(int x1, int y1, int x2, int y2, uint8_t attr, std::string_view title) = 0;
-  virtual void CloseBox() = 0;
+  uint8_t (*colour)(HelpColour colour);
+  void (*openBox)(int x1, int y1, int x2, int y2, uint8_t attr, std::string_view title);
+  void (*closeBox)();
   // The key reader without clock refresh.
-  virtual HelpKey GetKey() = 0;
+  Key (*getKey)();
   // Waits up to ms or until a key, and empties the keyboard buffer.
-  virtual void WaitKeyOrTimeout(int ms) = 0;
+  void (*waitKeyOrTimeout)(int ms);
   // The message-line error of the shell (shown for a while or until a key).
-  virtual void ReportError(std::string_view text) = 0;
+  void (*reportError)(std::string_view text);
   // The rows of the active mouse list, and the help index's list switch.
-  virtual void GetListRows(int& top, int& bottom) = 0;
-  virtual void SetListRows(int top, int bottom) = 0;
-  virtual void SetHelpListActive(bool on) = 0;
+  void (*getListRows)(int& top, int& bottom);
+  void (*setListRows)(int top, int bottom);
+  void (*setHelpListActive)(bool on);
   // The help topic of the current context.
-  virtual int HelpTopic() = 0;
-  virtual void SetHelpTopic(int topic) = 0;
+  int (*helpTopic)();
+  void (*setHelpTopic)(int topic);
 };
 
-// Shows topic `HelpTopic()` page by page until Esc.
-void ShowHelp(HelpHost& host);
+// Shows topic `helpTopic()` page by page until Esc.
+void ShowHelp(const HelpServices& host);
 // What the key reader does on F1: shows the current topic unless help is
-// already active (`helpActive`, set while a page or the index is shown).
-void HelpOnF1(HelpHost& host);
+// already active (`input.helpActive`, set while a page or the index is shown).
+void HelpOnF1(const HelpServices& host);
 
 // The Help command's index: 40 topics, each name padded to 18 characters.
 struct HelpIndexEntry {
@@ -93,11 +71,11 @@ struct HelpIndexState {
   int current = 0;
   // Moves for one key (Up with a mouse row moves to the clicked entry).
   // Returns false for keys that do not move.
-  bool Apply(const HelpKey& key);
+  bool Apply(const Key& key);
 };
 
 // The Help command after its menu word: checks for the help file, then
 // shows the index until Esc; Enter shows the chosen topic and returns.
-void RunHelpIndex(HelpHost& host);
+void RunHelpIndex(const HelpServices& host);
 
 }  // namespace shell

@@ -1,23 +1,28 @@
-#include "shell/config/critical_error.h"
+#include "shell/core/critical_error.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 
 #include "platform/machine.h"
+#include "shell/core/prompt.h"
 #include "shell/core/shell_state.h"
-#include "shell/directory/core_api.h"
 
 namespace shell {
 
-
 std::string DeviceErrorText(int code) {
-  static constexpr const char* kTexts[] = {
-      "Disk is Write Protected", "Unknown Unit",     "Device Not Ready",
-      "Unknown Command",         "Data Error (CRC)", "Bad Request Structure Length",
-      "Seek Error",              "Unknown Media",    "Sector Not Found",
-      "Printer Out Of Paper",    "Write Fault",      "Read Fault",
-      "General Failure"};
+  static constexpr const char* kTexts[] = {"Disk is Write Protected",
+                                           "Unknown Unit",
+                                           "Device Not Ready",
+                                           "Unknown Command",
+                                           "Data Error (CRC)",
+                                           "Bad Request Structure Length",
+                                           "Seek Error",
+                                           "Unknown Media",
+                                           "Sector Not Found",
+                                           "Printer Out Of Paper",
+                                           "Write Fault",
+                                           "Read Fault",
+                                           "General Failure"};
   if (code < 0 || code >= static_cast<int>(std::size(kTexts))) return "Unknown Error";
   return kTexts[code];
 }
@@ -52,7 +57,7 @@ void WriteAt(int row, int col, std::string_view text, uint8_t colour) {
 char ReadAnswer() {
   for (;;) {
     const platform::KeyEvent key = platform::ReadKey();
-    const char c = static_cast<char>(std::toupper(key.ch));
+    const char c = static_cast<char>(::dos::UpperAsciiChar(key.ch));
     if (c == 'A' || c == 'R' || c == 'I') return c;
   }
 }
@@ -68,23 +73,23 @@ bool questionOnStatusLine = false;
 void ShowCriticalQuestion(const std::string& text) {
   const int length = static_cast<int>(text.size());
   const int x = (80 - length) / 2 + 1;
-  const uint8_t colour = core_api::CriticalErrorColour();
-  criticalErrorShown = true;
-  questionOnStatusLine = !criticalErrorsInBox;
+  const uint8_t colour = ColourOf(Colour::CriticalErrorWindow);
+  input.criticalErrorShown = true;
+  questionOnStatusLine = !input.criticalErrorsInBox;
   if (!questionOnStatusLine) {
-    core_api::OpenBox(x, 10, x + length + 3, 12, colour, "Critical Error");
+    OpenBox(x, 10, x + length + 3, 12, colour, "Critical Error");
     WriteAt(11, x + 2, text, colour);
   } else {
-    core_api::ShowStatus(text);
+    ShowStatus(text);
   }
 }
 
 void HideCriticalQuestion() {
   if (!questionOnStatusLine)
-    core_api::CloseBox();
+    CloseBox();
   else
-    core_api::ClearStatus();
-  criticalErrorShown = false;
+    ClearStatus();
+  input.criticalErrorShown = false;
 }
 
 ::dos::CriticalAnswer CriticalErrorHandler(const ::dos::CriticalError& error) {

@@ -133,14 +133,5 @@ constexpr int kColourItems = 34;
 
 // Names as the colour editor shows them, blank-padded to 21 characters.
 extern const char* const kColourItemNames[kColourItems];
-extern const uint8_t kColourTable[kColourItems];
-extern const uint8_t kMonochromeTable[kColourItems];
-
-// Copies the monochrome table when black & white is set, else the colour
-// table, into the record.
-void ApplyColourDefaults(ConfigRecord& config);
-// Every default of the record except the video-dependent flags, which the
-// loader sets from what it finds.
-void FillConfigDefaults(ConfigRecord& config, std::string_view startupDirectory);
 
 }  // namespace shell

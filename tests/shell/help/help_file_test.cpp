@@ -1,9 +1,9 @@
 // Reading topics, cutting pages and laying them out, on byte fixtures.
-#include "shell/config/help_file.h"
+#include "shell/help/help_file.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/shell/config/help_test_host.h"
+#include "tests/shell/help/help_test_host.h"
 
 namespace shell {
 namespace {

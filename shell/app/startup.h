@@ -1,4 +1,5 @@
-// The shell from start to end: parameters, start-up, the main loop, exit.
+// The shell from start to end: the wiring of its modules, parameters,
+// start-up, the main loop, exit.
 #pragma once
 
 #include <string>
@@ -12,14 +13,7 @@ struct HandOffBlock;
 // launcher's block when the platform could map one; returns the exit code.
 int RunShell(const std::vector<std::string>& parameters, HandOffBlock* block);
 
-// The pieces, for tests.
+// Resets the state, connects the modules and starts up to the main screen.
 void StartUp(const std::vector<std::string>& parameters, HandOffBlock* block);
-void ShowSignOn();
-void DrawMainScreen();
-void MainLoop();
-// One key of the main loop: read, dispatch, redraw the menu when asked.
-void MainLoopStep();
-void HandleExtendedKey();
-void ShutDown();
 
 }  // namespace shell

@@ -1,7 +1,6 @@
-// How every file operation turns a DOS result into the shell's own words.
+// The result of every file operation checked in one place: recorded, and
+// after an Abort the drive of the listed directory selected again.
 #pragma once
-
-#include <string>
 
 #include "platform/dos/dos.h"
 
@@ -10,9 +9,6 @@ namespace shell {
 // The result of the last operation that went through CheckIo.
 extern ::dos::Result lastIoResult;
 
-// The message for a result; empty for 0 and for 255 (an Abort the user
-// already chose).
-std::string IoErrorText(::dos::Result result);
 // Records and returns the result; after an Abort (255) the current drive
 // is selected again, since the abandoned call left DOS's drive state behind.
 ::dos::Result CheckIo(::dos::Result result);

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "shell/app/startup.h"
 #include "shell/core/layout.h"
+#include "shell/core/main_loop.h"
 #include "shell/core/prompt.h"
-#include "shell/core/startup.h"
 #include "tests/shell/support/shell_fixture.h"
 
 namespace shell::testing {
@@ -62,8 +63,8 @@ TEST(Configuration, ShouldFillEveryDefaultByteForByte) {
   ShellRig rig;
   rig.m.console.key(' ');  // past the sign-on screen
   rig.start();
-  EXPECT_EQ(Bytes(*config), ExpectedDefaults("C:\\ZAW.EXE"));
-  EXPECT_EQ(homeBase, "C:\\ZAPT!");
+  EXPECT_EQ(Bytes(*session.config), ExpectedDefaults("C:\\ZAW.EXE"));
+  EXPECT_EQ(session.homeBase, "C:\\ZAPT!");
 }
 
 TEST(Configuration, ShouldShowTheSignOnScreenOnAFreshStart) {
@@ -87,19 +88,19 @@ TEST(Configuration, ShouldReadBackWhatItSavedWithTheLoadedMarkSet) {
   ShellRig rig;
   WriteQuietConfig(rig.drive);
   rig.start();
-  config->expertLevel = '3';
-  config->colours[13] = 0x1E;
-  config->treeFlags[2] = 3;
-  config->print.port.assign("COM2");
+  session.config->expertLevel = '3';
+  session.config->colours[13] = 0x1E;
+  session.config->treeFlags[2] = 3;
+  session.config->print.port.assign("COM2");
   SaveConfiguration();
-  std::vector<uint8_t> saved = Bytes(*config);
+  std::vector<uint8_t> saved = Bytes(*session.config);
   const std::string file = rig.drive.read("ZAPT!.cfg");
   ASSERT_EQ(file.size(), 225u);
   EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.end()), saved);
 
   rig.start();
   saved[4] = 1;
-  EXPECT_EQ(Bytes(*config), saved);
+  EXPECT_EQ(Bytes(*session.config), saved);
 }
 
 TEST(Configuration, ShouldReadOnlyTheFirst225BytesOfALongerFile) {
@@ -107,8 +108,8 @@ TEST(Configuration, ShouldReadOnlyTheFirst225BytesOfALongerFile) {
   WriteQuietConfig(rig.drive);
   rig.drive.write("ZAPT!.cfg", rig.drive.read("ZAPT!.cfg") + "trailing bytes");
   rig.start();
-  EXPECT_EQ(config->loadedMark, 1);
-  EXPECT_EQ(config->signOn, 0);
+  EXPECT_EQ(session.config->loadedMark, 1);
+  EXPECT_EQ(session.config->signOn, 0);
 }
 
 TEST(Configuration, ShouldCallAShortFileOutdatedAndKeepTheDefaults) {
@@ -123,14 +124,14 @@ TEST(Configuration, ShouldCallAShortFileOutdatedAndKeepTheDefaults) {
   rig.start();
   EXPECT_EQ(seen.substr(0, 76),
             "Outdated Configuration File, After Configuring System goto Options and Save ");
-  EXPECT_EQ(Bytes(*config), ExpectedDefaults("C:\\ZAW.EXE"));
+  EXPECT_EQ(Bytes(*session.config), ExpectedDefaults("C:\\ZAW.EXE"));
 }
 
 TEST(Configuration, ShouldSayWhenItCannotSave) {
   ShellRig rig;
   WriteQuietConfig(rig.drive);
   rig.start();
-  homeBase = "C:\\MISSING\\ZAPT!";
+  session.homeBase = "C:\\MISSING\\ZAPT!";
   rig.m.console.key('x');
   SaveConfiguration();
   EXPECT_TRUE(rig.drive.read("ZAPT!.cfg").size() == 225u);  // the old file stays
@@ -145,8 +146,8 @@ TEST(Configuration, ShouldKeepAnUnsavedRecordAcrossALauncherRestart) {
   WriteQuietConfig(rig.drive);
   HandOffBlock block{};
   rig.start({"I", "3", "77", "C:\\"}, &block);
-  EXPECT_TRUE(launched);
-  EXPECT_EQ(config, &block.config);
+  EXPECT_TRUE(session.launched);
+  EXPECT_EQ(session.config, &block.config);
   EXPECT_EQ(block.config.loadedMark, 1);
   // Changed in the first run and never saved, then a restart.
   block.config.expertLevel = '2';
@@ -154,7 +155,7 @@ TEST(Configuration, ShouldKeepAnUnsavedRecordAcrossALauncherRestart) {
   block.recall.runCommand.assign("dir");
   const std::vector<uint8_t> before = Bytes(block.config);
   rig.start({"R", "3", "77", "C:\\"}, &block);
-  EXPECT_FALSE(firstStart);
+  EXPECT_FALSE(session.firstStart);
   EXPECT_EQ(Bytes(block.config), before);
   EXPECT_EQ(block.recall.runCommand.str(), "dir");
   EXPECT_FALSE(layout.statusShown);
@@ -165,10 +166,10 @@ TEST(Configuration, ShouldRunOnItsOwnRecordsWithOtherParameterCounts) {
   WriteQuietConfig(rig.drive);
   HandOffBlock block{};
   rig.start({"I", "3", "77"}, &block);
-  EXPECT_FALSE(launched);
-  EXPECT_TRUE(firstStart);
-  EXPECT_NE(config, &block.config);
-  EXPECT_EQ(commandArea, nullptr);
+  EXPECT_FALSE(session.launched);
+  EXPECT_TRUE(session.firstStart);
+  EXPECT_NE(session.config, &block.config);
+  EXPECT_EQ(session.commandArea, nullptr);
 }
 
 TEST(Configuration, ShouldMakeHomeBaseFromTheStartUpDirectory) {
@@ -179,7 +180,7 @@ TEST(Configuration, ShouldMakeHomeBaseFromTheStartUpDirectory) {
     WriteQuietConfig(rig.drive);
     HandOffBlock block{};
     rig.start({"I", "1", "2", dir}, &block);
-    EXPECT_EQ(homeBase, base);
+    EXPECT_EQ(session.homeBase, base);
   }
 }
 

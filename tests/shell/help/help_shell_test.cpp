@@ -1,6 +1,6 @@
 // F1 and the Help command in the running shell, with the built help file
 // in the start-up directory of a temporary drive.
-#include "shell/config/help_shell.h"
+#include "shell/help/help_shell.h"
 
 #include <gtest/gtest.h>
 
@@ -8,47 +8,45 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/core/startup.h"
+#include "shell/app/startup.h"
+#include "shell/core/main_loop.h"
+#include "shell/core/menu.h"
 #include "tests/shell/support/shell_fixture.h"
 
 namespace shell::testing {
 namespace {
 
-// Passes every call to the shell's own host and records the screen
+// Passes every call to the shell's own services and records the screen
 // whenever the viewer waits, and the errors it reports.
-class Observer : public HelpHost {
+class Observer {
  public:
   explicit Observer(platform::testing::TestMachine& m) : m_(m) {}
   std::vector<std::string> screens;
   std::vector<std::string> errors;
 
-  std::unique_ptr<HelpFileSource> OpenHelpFile() override { return inner().OpenHelpFile(); }
-  uint8_t Colour(HelpColour c) override { return inner().Colour(c); }
-  void OpenBox(int x1, int y1, int x2, int y2, uint8_t a, std::string_view t) override {
-    inner().OpenBox(x1, y1, x2, y2, a, t);
+  const HelpServices* services() {
+    active_ = this;
+    services_ = inner();
+    services_.getKey = [] {
+      active_->screens.push_back(active_->m_.dump());
+      return inner().getKey();
+    };
+    services_.waitKeyOrTimeout = [](int ms) {
+      active_->screens.push_back(active_->m_.dump());
+      inner().waitKeyOrTimeout(ms);
+    };
+    services_.reportError = [](std::string_view text) {
+      active_->errors.emplace_back(text);
+      inner().reportError(text);
+    };
+    return &services_;
   }
-  void CloseBox() override { inner().CloseBox(); }
-  HelpKey GetKey() override {
-    screens.push_back(m_.dump());
-    return inner().GetKey();
-  }
-  void WaitKeyOrTimeout(int ms) override {
-    screens.push_back(m_.dump());
-    inner().WaitKeyOrTimeout(ms);
-  }
-  void ReportError(std::string_view text) override {
-    errors.emplace_back(text);
-    inner().ReportError(text);
-  }
-  void GetListRows(int& t, int& b) override { inner().GetListRows(t, b); }
-  void SetListRows(int t, int b) override { inner().SetListRows(t, b); }
-  void SetHelpListActive(bool on) override { inner().SetHelpListActive(on); }
-  int HelpTopic() override { return inner().HelpTopic(); }
-  void SetHelpTopic(int t) override { inner().SetHelpTopic(t); }
 
  private:
-  static HelpHost& inner() { return ShellHelpHost(); }
+  static const HelpServices& inner() { return ShellHelpServices(); }
   platform::testing::TestMachine& m_;
+  HelpServices services_{};
+  static inline Observer* active_ = nullptr;
 };
 
 std::string BuiltHelpFile() {
@@ -66,9 +64,9 @@ struct HelpInShellTest : ::testing::Test {
   void SetUp() override {
     hooks.showHelp = nullptr;  // whatever an earlier test left there
     WriteQuietConfig(rig.drive);
-    UseHelpHost(&observer);
+    UseHelpServices(observer.services());
   }
-  void TearDown() override { UseHelpHost(nullptr); }
+  void TearDown() override { UseHelpServices(nullptr); }
   void WithHelpFile() {
     const std::string file = BuiltHelpFile();
     if (file.empty()) GTEST_SKIP() << "needs the built ZAPT!.hlp (run through ctest)";
@@ -98,7 +96,7 @@ TEST_F(HelpInShellTest, F1OnTheMainScreenShowsTheMainScreenPage) {
   EXPECT_NE(s.find("The Main Screen"), std::string::npos) << s;
   EXPECT_NE(s.find("Page 1 of 2"), std::string::npos);
   EXPECT_NE(s.find("<PgDn> for Next Page"), std::string::npos);
-  EXPECT_FALSE(helpActive);
+  EXPECT_FALSE(input.helpActive);
 }
 
 TEST_F(HelpInShellTest, HOpensTheIndexAndEnterShowsATopic) {
@@ -118,7 +116,7 @@ TEST_F(HelpInShellTest, HOpensTheIndexAndEnterShowsATopic) {
   EXPECT_NE(observer.screens[1].find("Page 1 of 3"), std::string::npos);
   EXPECT_EQ(observer.screens[2], observer.screens[1]);
   EXPECT_EQ(observer.screens[3], observer.screens[0]);
-  EXPECT_EQ(helpTopic, 10);  // the main loop's own again
+  EXPECT_EQ(menu.helpTopic, 10);  // the main loop's own again
 }
 
 TEST_F(HelpInShellTest, MissingHelpFileGivesItsMessages) {
@@ -144,7 +142,7 @@ TEST_F(HelpInShellTest, MouseInTheIndexAndOnTheHelpBox) {
   if (IsSkipped()) return;
   rig.m.machine.mouse.setPresent(true);
   rig.start();
-  ASSERT_TRUE(mousePresent);
+  ASSERT_TRUE(input.mousePresent);
   // Clicks a second apart, so that none is taken for a double click.
   rig.m.console.type("H")
       .pause(1000)

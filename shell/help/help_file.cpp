@@ -1,4 +1,4 @@
-#include "shell/config/help_file.h"
+#include "shell/help/help_file.h"
 
 #include <algorithm>
 

@@ -3,19 +3,18 @@
 // start-up directory.
 #pragma once
 
-#include "shell/config/help_viewer.h"
+#include "shell/help/help_viewer.h"
 
 namespace shell {
 
-HelpHost& ShellHelpHost();
-// The host F1 and the Help command use: the shell's own unless a test
-// puts an observer in its place (null restores the shell's own).
-void UseHelpHost(HelpHost* host);
-// Shows the help of `helpTopic` (the key reader's F1).
+const HelpServices& ShellHelpServices();
+// The services F1 and the Help command use: the shell's own unless a test
+// puts an observer in their place (null restores the shell's own).
+void UseHelpServices(const HelpServices* services);
+// Shows the help of `menu.helpTopic` (the key reader's F1).
 void ShowHelpInShell();
-// Connects F1 of the key reader to the help viewer, unless something else
-// already answers F1.
-void InstallHelp();
+// The main menu's Help: the index of topics.
+void Help(bool execute, bool normal);
 
 // The help file is read whole; larger files are read up to this size and
 // topics beyond it are reported as unreadable.

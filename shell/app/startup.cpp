@@ -1,0 +1,129 @@
+#include "shell/app/startup.h"
+
+#include <cstring>
+
+#include "platform/machine.h"
+#include "platform/text_window.h"
+#include "shell/config/configuration.h"
+#include "shell/core/critical_error.h"
+#include "shell/core/dos_access.h"
+#include "shell/core/handoff.h"
+#include "shell/core/layout.h"
+#include "shell/core/main_loop.h"
+#include "shell/core/menu.h"
+#include "shell/core/screen.h"
+#include "shell/core/shell_state.h"
+#include "shell/directory/directory_module.h"
+#include "shell/directory/read_directory.h"
+#include "shell/fileops/copy.h"
+#include "shell/help/help_shell.h"
+#include "shell/help/help_viewer.h"
+
+namespace shell {
+
+namespace {
+
+constexpr CommandRoutine kNotBuilt = CommandNotBuilt;
+
+// The main menu in drawing order; the last row is where the cursor starts.
+constexpr MenuEntry kMainMenu[] = {
+    {'A', "Attributes", "Change Attributes of the File such as Read Only, Archive, Hidden", 11, 2,
+     kNotBuilt},
+    {'C', "Copy", "Make a Copy of One or More files To a Different Drive and/or Directory", 22, 2,
+     Copy},
+    {'D', "Drive", "Select a Different Disk Drive", 27, 2, kNotBuilt},
+    {'E', "Erase", "Erase One or More Files - or - Subdirectories on this Drive", 33, 2, kNotBuilt},
+    {'F', "Files", "When Disk is Changed Updates the Directory on the Current Disk", 39, 2, Files},
+    {'H', helptext::kWord, helptext::kDescription, 45, 2, Help},
+    {'L', "Locate", "Find All Occurances of a Filename in All Directories and Subdirectories", 50,
+     2, kNotBuilt},
+    {'M', "Move", "Moves One or More Files From this Drive & Directory Erasing them From Here", 57,
+     2, kNotBuilt},
+    {'N', "Name", "Change the Name of a File or Directory", 62, 2, kNotBuilt},
+    {'O', "Options", "Set Screen Colors, File Window Type and Save ZAPT! Configuration", 11, 3,
+     kNotBuilt},
+    {'P', "Print", "Display a File on the Screen or Printer -or- Print a Directory List", 19, 3,
+     kNotBuilt},
+    {'Q', "Quit", "Quit ZAPT! and Return to DOS", 25, 3, Quit},
+    {'R', "Run", "Access the DOS Command Line to Run a Program or DOS Command", 30, 3, kNotBuilt},
+    {'S', "Sort", "Change the Way in Which the Directory is Sorted", 34, 3, Sort},
+    {'T', "Tree", "Display Directorys and Subdirectorys Graphically and Rapidly Access Them", 39, 3,
+     kNotBuilt},
+    {'U', "Utilities", "Attribute Compare Date Equipment Format Makedirectory Switch Time eXecute",
+     44, 3, kNotBuilt},
+    {'V', "View", "View Up to 4 Text Files Simultaneously By Leisurely Paging Up or Down", 54, 3,
+     kNotBuilt},
+    {'W', "Words", "Edit the File to Which You are Pointing with the ZAPT! Editor", 59, 3,
+     kNotBuilt},
+    {'X', "eXecute", "Run the Program or Switch to the Directory that is Selected Above", 65, 3,
+     kNotBuilt},
+};
+
+// The one place where the modules are connected to the layers below them.
+void WireModules() {
+  menus = MenuTables{kMainMenu, {}};
+  // A viewer already in place (a test watching F1) is left alone.
+  if (hooks.showHelp == nullptr) hooks.showHelp = ShowHelpInShell;
+  hooks.readDirectory = ReadDirectory;
+  hooks.showFromTop = ShowListFromTop;
+  hooks.fileWindowKey = FileWindowCursorKey;
+  hooks.directoryFigures = CurrentDirectoryFigures;
+  hooks.refreshDrive = RefreshDrive;
+}
+
+}  // namespace
+
+void StartUp(const std::vector<std::string>& parameters, HandOffBlock* block) {
+  ResetShellState();
+  WireModules();
+  input.insertMode = true;
+  session.validDrives = dos::ValidDrives();
+  // Before anything touches a disk.
+  InstallCriticalErrorHandler();
+
+  // The block is used only when the launcher gave all four parameters and
+  // the platform could map what they name.
+  session.launched = parameters.size() == 4 && block != nullptr;
+  session.firstStart = !parameters.empty() && parameters[0] == "I";
+  if (session.launched) {
+    session.config = &block->config;
+    session.recall = &block->recall;
+    session.commandArea = block->commandArea;
+    session.startupDirectory = parameters[3].substr(0, 70);
+  } else {
+    std::string dir;
+    session.startupDirectory =
+        dos::CurrentDirectory(dir) ? dir : std::string(1, dos::CurrentDrive()) + ":\\";
+  }
+  if (session.startupDirectory.size() < 3 || session.startupDirectory.substr(2) != "\\")
+    session.startupDirectory += "\\";
+
+  platform::TextWindow& t = platform::text();
+  t.fullScreen();
+  t.setAttr(0x07);
+  t.clearWindow();
+  LoadConfiguration();
+  dos::Version(session.dosMajor, session.dosMinor);
+  if (session.config->signOn != 0 && (session.firstStart || !session.launched)) ShowSignOn();
+  DrawMainScreen();
+  if (hooks.loadTreesAtStartUp != nullptr) hooks.loadTreesAtStartUp();
+  menu.commandKey = 0;
+  menu.level = 1;
+
+  // The platform has no interrupt vectors to inspect: its driver answers
+  // the reset, and the record decides whether the mouse is used at all.
+  input.mousePresent = session.config->mouseEnabled != 0 && MouseReset();
+  if (input.mousePresent) {
+    MouseTextCursor(0xFFFF, 0x7700);
+    MouseLimits(1, 1, layout.W, layout.R);
+  }
+}
+
+int RunShell(const std::vector<std::string>& parameters, HandOffBlock* block) {
+  StartUp(parameters, block);
+  MainLoop();
+  ShutDown();
+  return 0;
+}
+
+}  // namespace shell
