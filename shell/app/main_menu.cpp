@@ -1,0 +1,53 @@
+#include "shell/app/main_menu.h"
+
+#include "shell/core/main_loop.h"
+#include "shell/directory/directory_module.h"
+#include "shell/fileops/copy.h"
+#include "shell/help/help_shell.h"
+#include "shell/help/help_viewer.h"
+
+namespace shell {
+
+namespace {
+
+constexpr CommandRoutine kNotBuilt = CommandNotBuilt;
+
+// The main menu in drawing order; the last row is where the cursor starts.
+constexpr MenuEntry kMainMenu[] = {
+    {'A', "Attributes", "Change Attributes of the File such as Read Only, Archive, Hidden", 11, 2,
+     kNotBuilt},
+    {'C', "Copy", "Make a Copy of One or More files To a Different Drive and/or Directory", 22, 2,
+     Copy},
+    {'D', "Drive", "Select a Different Disk Drive", 27, 2, kNotBuilt},
+    {'E', "Erase", "Erase One or More Files - or - Subdirectories on this Drive", 33, 2, kNotBuilt},
+    {'F', "Files", "When Disk is Changed Updates the Directory on the Current Disk", 39, 2, Files},
+    {'H', helptext::kWord, helptext::kDescription, 45, 2, Help},
+    {'L', "Locate", "Find All Occurances of a Filename in All Directories and Subdirectories", 50,
+     2, kNotBuilt},
+    {'M', "Move", "Moves One or More Files From this Drive & Directory Erasing them From Here", 57,
+     2, kNotBuilt},
+    {'N', "Name", "Change the Name of a File or Directory", 62, 2, kNotBuilt},
+    {'O', "Options", "Set Screen Colors, File Window Type and Save ZAPT! Configuration", 11, 3,
+     kNotBuilt},
+    {'P', "Print", "Display a File on the Screen or Printer -or- Print a Directory List", 19, 3,
+     kNotBuilt},
+    {'Q', "Quit", "Quit ZAPT! and Return to DOS", 25, 3, Quit},
+    {'R', "Run", "Access the DOS Command Line to Run a Program or DOS Command", 30, 3, kNotBuilt},
+    {'S', "Sort", "Change the Way in Which the Directory is Sorted", 34, 3, Sort},
+    {'T', "Tree", "Display Directorys and Subdirectorys Graphically and Rapidly Access Them", 39, 3,
+     kNotBuilt},
+    {'U', "Utilities", "Attribute Compare Date Equipment Format Makedirectory Switch Time eXecute",
+     44, 3, kNotBuilt},
+    {'V', "View", "View Up to 4 Text Files Simultaneously By Leisurely Paging Up or Down", 54, 3,
+     kNotBuilt},
+    {'W', "Words", "Edit the File to Which You are Pointing with the ZAPT! Editor", 59, 3,
+     kNotBuilt},
+    {'X', "eXecute", "Run the Program or Switch to the Directory that is Selected Above", 65, 3,
+     kNotBuilt},
+};
+
+}  // namespace
+
+std::span<const MenuEntry> MainMenu() { return kMainMenu; }
+
+}  // namespace shell
