@@ -1,41 +1,15 @@
 // Which routine runs for each command code. Modules that are not built yet
 // leave their codes without an action, and those codes do nothing.
+#include <utility>
+
 #include "editor/app/dispatch.h"
-#include "editor/commands/command_state.h"
-#include "editor/commands/editing.h"
-#include "editor/commands/file_commands.h"
 #include "editor/commands/macro_commands.h"
 #include "editor/commands/screen_toggles.h"
 #include "editor/commands/window_commands.h"
-#include "editor/display/screen.h"
-#include "editor/text/state.h"
-#include "editor/text/window.h"
-#include "platform/machine.h"
 
 namespace editor {
 
 namespace {
-
-bool any_window_modified() {
-  EditWindow* w = FirstWindow;
-  if (w == nullptr) return false;
-  do {
-    if (w->modified) return true;
-    w = w->next;
-  } while (w != FirstWindow);
-  return false;
-}
-
-// Closes every window and ends the editor. Until the files module asks
-// whether to save, a modified file keeps the editor open: nothing is lost
-// unasked.
-void quit_all() {
-  if (WindowCommandHooks.askSaveBeforeClose == nullptr && any_window_modified()) {
-    platform::Beep();
-    return;
-  }
-  for (int guard = 0; guard < kWindowRecords && !ExitRequested; ++guard) CloseWindow(true);
-}
 
 template <int Slot>
 void play_macro() { PlayMacroSlot(Slot); }
@@ -52,7 +26,6 @@ void register_numbered(std::integer_sequence<int, N...>) {
 
 void commands_register() {
   for (CommandAction& a : CommandActions) a = nullptr;
-  CommandActions[cmd::QuitAll] = quit_all;
   CommandActions[cmd::OpenWindow] = [] { OpenWindow(); };
   CommandActions[cmd::CloseWindow] = [] { CloseWindow(); };
   CommandActions[cmd::NextWindow] = [] { NextWindow(); };

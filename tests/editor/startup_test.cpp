@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,13 @@
 #include "editor/commands/macro_commands.h"
 #include "editor/display/bindings.h"
 #include "editor/display/colours.h"
+#include "editor/display/command_codes.h"
 #include "editor/display/critical.h"
 #include "editor/display/input.h"
 #include "editor/display/macros.h"
 #include "editor/display/prompt.h"
 #include "editor/display/screen.h"
+#include "editor/text/text_failure.h"
 #include "editor_fixture.h"
 #include "platform/dos/dos.h"
 
@@ -341,6 +344,60 @@ TEST_F(Startup, QuitAllKeepsAModifiedFileOpenUntilItCanAsk) {
   CurrentWindow->modified = false;
   CommandActions[cmd::QuitAll]();
   EXPECT_TRUE(ExitRequested);
+}
+
+// The program's own start-up, not a test's shortcut, must wire what the
+// lower layers call upward and fill the dispatch table: a hook left empty
+// or a registration the linker dropped only shows as a message that no
+// longer comes or a key that does nothing.
+TEST_F(Startup, StartUpWiresEveryHookAndEveryBuiltCommand) {
+  TextLayerHooks = TextHooks{};
+  Hooks = DispatchHooks{};
+  WindowCommandHooks = WindowHooks{};
+  for (CommandAction& a : CommandActions) a = nullptr;
+  editor_init({});
+
+  EXPECT_NE(TextLayerHooks.failed, nullptr);
+  EXPECT_NE(TextLayerHooks.keyWaiting, nullptr);
+  EXPECT_NE(Hooks.typeCharacter, nullptr);
+  EXPECT_NE(Hooks.backgroundStep, nullptr);
+  EXPECT_NE(Hooks.finishBackground, nullptr);
+  EXPECT_NE(WindowCommandHooks.askAndLoadFile, nullptr);
+  EXPECT_NE(WindowCommandHooks.askSaveBeforeClose, nullptr);
+
+  std::set<int> built = {
+      // Windows, screen and macros.
+      cmd::QuitAll, cmd::OpenWindow, cmd::CloseWindow, cmd::NextWindow, cmd::PreviousWindow,
+      cmd::GotoWindow, cmd::ResizeWindow, cmd::ZoomWindow, cmd::ToggleZoomState, cmd::ToggleSnow,
+      cmd::ToggleBlockCursor, cmd::Toggle43Lines, cmd::LoadMacros, cmd::StoreMacros,
+      cmd::RecordMacro, cmd::PlayRecordingTimes, cmd::PlaybackMacro, cmd::EditMacro,
+      // Movement and editing.
+      cmd::CharLeft, cmd::CharRight, cmd::WordLeft, cmd::WordRight, cmd::LineUp, cmd::LineDown,
+      cmd::ScrollUp, cmd::ScrollDown, cmd::PageDown, cmd::PageUp, cmd::FileTop, cmd::FileBottom,
+      cmd::LineStart, cmd::LineEnd, cmd::WindowTop, cmd::WindowBottom, cmd::IndentUp,
+      cmd::IndentDown, cmd::GotoLine, cmd::GotoColumn, cmd::PreviousPosition, cmd::Tab,
+      cmd::Literal, cmd::NewLine, cmd::InsertLine, cmd::DeleteChar, cmd::DeleteLeftChar,
+      cmd::DeleteWord, cmd::DeleteLineEnd, cmd::DeleteLine, cmd::DeleteLineNoUndo, cmd::BackTab,
+      cmd::TabSize, cmd::ToggleInsert, cmd::ToggleAutoindent, cmd::ToggleCase, cmd::LowerCase,
+      cmd::UpperCase, cmd::ToggleFixedTabs, cmd::NextSentence, cmd::PreviousSentence,
+      // Files.
+      cmd::SaveFile, cmd::SaveAs, cmd::OpenFile, cmd::SaveAndOpen, cmd::ReadFile, cmd::WriteBlock,
+      cmd::SaveAllExit, cmd::ChangeDirectory, cmd::Directory, cmd::DefaultExtension,
+      cmd::HomeDirectory, cmd::ToggleExpandTabs, cmd::ToggleStripHighBit, cmd::ToggleWriteTabs};
+  for (int i = 0; i < 9; ++i) {
+    built.insert(cmd::PlayMacro1 + i);
+    built.insert(cmd::PlayRecording1 + i);
+  }
+  for (int code = 0; code < kCommandCount; ++code)
+    EXPECT_EQ(CommandActions[code] != nullptr, built.count(code) == 1)
+        << code << " " << command_name(static_cast<uint8_t>(code));
+
+  // A failure inside the text model still reaches the user as its box.
+  m.console.key(27);
+  ErrorFlag = false;
+  EXPECT_EQ(line_new(1000), nullptr);
+  EXPECT_TRUE(ErrorFlag);
+  EXPECT_EQ(last_error_number(), 41);
 }
 
 TEST_F(Startup, CriticalErrorIsReportedOnce) {
