@@ -41,7 +41,7 @@ State& state() {
 
 int driveIndex(char letter) {
   if (letter == 0) return state().current;
-  if (letter >= 'a' && letter <= 'z') letter = char(letter - 'a' + 'A');
+  letter = char(UpperAsciiChar(uint8_t(letter)));
   if (letter < 'A' || letter > 'Z') return -1;
   return letter - 'A';
 }

@@ -43,7 +43,7 @@ bool SafeChar(unsigned char c) {
 
 // The characters generated aliases are made of.
 char AliasChar(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return char(c - 'a' + 'A');
+  c = UpperAsciiChar(c);
   if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return char(c);
   return '_';
 }
