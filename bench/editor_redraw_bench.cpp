@@ -27,6 +27,9 @@ using namespace editor;
 
 // A fresh editor with its one empty window on the machine's screen.
 EditWindow* start_editor() {
+  // screen_init keeps 43/50 lines for every later start once it has seen a
+  // taller screen; each scene starts from the default.
+  Installed.lines43 = false;
   heap_init(64 << 20);
   char_class_init();
   marks_reset();
