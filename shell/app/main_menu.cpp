@@ -3,6 +3,7 @@
 #include "shell/core/main_loop.h"
 #include "shell/directory/directory_module.h"
 #include "shell/fileops/copy.h"
+#include "shell/fileops/drive_command.h"
 #include "shell/help/help_shell.h"
 #include "shell/help/help_viewer.h"
 
@@ -18,7 +19,7 @@ constexpr MenuEntry kMainMenu[] = {
      kNotBuilt},
     {'C', "Copy", "Make a Copy of One or More files To a Different Drive and/or Directory", 22, 2,
      Copy},
-    {'D', "Drive", "Select a Different Disk Drive", 27, 2, kNotBuilt},
+    {'D', "Drive", "Select a Different Disk Drive", 27, 2, Drive},
     {'E', "Erase", "Erase One or More Files - or - Subdirectories on this Drive", 33, 2, kNotBuilt},
     {'F', "Files", "When Disk is Changed Updates the Directory on the Current Disk", 39, 2, Files},
     {'H', helptext::kWord, helptext::kDescription, 45, 2, Help},
