@@ -73,6 +73,8 @@ void DrawTable(std::span<const MenuEntry> table) {
 
 uint8_t CurrentMenuLetter() { return CurrentLetter(ActiveTable()); }
 
+const MenuEntry* MainMenuEntry(uint8_t letter) { return Find(menus.main, letter); }
+
 void DispatchMain(bool execute, bool normal, uint8_t letter) {
   DispatchIn(menus.main, execute, normal, letter);
 }

@@ -128,8 +128,9 @@ Key PollMouse() {
   }
   if (found == ' ') return result;
   if (!hasParen && menu.redraw) return result;
-  if (dbl && !menu.redraw && menu.level == 1 && (found == 'C' || found == 'E' || found == 'M'))
-    input.pendingKey = 'M';
+  if (dbl && !menu.redraw && menu.level == 1)
+    if (const MenuEntry* e = MainMenuEntry(found); e != nullptr && e->doubleClickKey != 0)
+      input.pendingKey = static_cast<uint8_t>(e->doubleClickKey);
   return Character(found);
 }
 

@@ -102,6 +102,19 @@ TEST_F(Menu, ShouldTurnADoubleClickOnCopyIntoItsMultipleChoice) {
   EXPECT_EQ(GetKey(true).ch, 'M');
 }
 
+TEST_F(Menu, ShouldGiveMultipleAfterADoubleClickOnlyOnCopyEraseAndMove) {
+  const struct {
+    int col, row;
+    uint8_t letter, next;
+  } words[] = {{34, 23, 'E', 'M'}, {58, 23, 'M', 'M'}, {28, 23, 'D', 0}, {35, 24, 'S', 0}};
+  for (const auto& w : words) {
+    input.pendingKey = 0;
+    rig.m.console.pause(1000).doubleClick(w.col, w.row);
+    EXPECT_EQ(GetKey(true).ch, w.letter);
+    EXPECT_EQ(input.pendingKey, w.next) << w.letter;
+  }
+}
+
 // The drive check after a command belongs to the main menu's Drive; a
 // submenu's D (the Utilities' Date) is another command.
 TEST_F(Menu, ShouldLeaveTheTreesAloneAfterASubmenusD) {
