@@ -35,10 +35,15 @@ Key GetKey(bool refresh) {
     const platform::KeyEvent k = platform::ReadKey();
     key = Key{k.ch, k.ch == 0 ? k.scan : uint8_t{0}};
   }
+  key.col = input.mouseCol;
+  key.row = input.mouseRow;
+  if (key.extended()) input.lastExtendedCode = key.code;
+  input.lastKeyFromMouse = key.mouse;
   if (key.extended() && key.code == platform::scan::kF1 && !input.helpActive) {
     input.helpActive = true;
     if (hooks.showHelp != nullptr) hooks.showHelp();
     input.helpActive = false;
+    key = Key{0, input.lastExtendedCode, input.lastKeyFromMouse, input.mouseCol, input.mouseRow};
   }
   if (!input.rawKeys) key.ch = ::dos::UpperAsciiChar(key.ch);
   return key;

@@ -11,8 +11,8 @@ namespace shell {
 constexpr uint8_t kPick = 150;
 
 // One key as the key reader returns it: a character, or 0 with the
-// extended code; a key made from a click carries the cell where the
-// button went down.
+// extended code; `mouse` when it came from the mouse. Every key carries
+// the cell of the last button press (a pick is made there).
 struct Key {
   uint8_t ch = 0;
   uint8_t code = 0;  // the extended code when ch is 0
@@ -23,7 +23,10 @@ struct Key {
 
 // Waits for a key, keeping the clock and lock words current when refresh
 // is set; letters come upper-cased unless rawKeys is on. F1 shows help on
-// the way (the key is still returned).
+// the way and still gives an extended key, but help reads keys through
+// this same reader: what comes back is the extended code and the source of
+// the last key read in there (F1 itself when help read none), so a cursor
+// key pressed in help moves the list behind it once help is gone.
 Key GetKey(bool refresh);
 void FlushKeys();
 
@@ -40,6 +43,11 @@ Click ButtonClicked(int button);
 struct InputState {
   uint8_t pendingKey = 0;  // the second key of a click, given next
   bool mousePresent = false;
+  int mouseCol = 1, mouseRow = 1;  // the cell of the last button press
+  // What the key reader read last: the code of the last extended key and
+  // whether the last key of all came from the mouse.
+  uint8_t lastExtendedCode = 0;
+  bool lastKeyFromMouse = false;
   // The rows of the active list: a click on the first or last pages it.
   int listTop = 2, listBottom = 21;
   bool treeListActive = false, helpListActive = false, helpActive = false;

@@ -1,10 +1,8 @@
 #include "shell/core/menu.h"
 
 #include "platform/machine.h"
-#include "shell/core/dos_access.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/prompt.h"
-#include "shell/core/shell_state.h"
 
 namespace shell {
 
@@ -47,10 +45,7 @@ void DispatchIn(std::span<const MenuEntry> table, bool execute, bool normal, uin
   const int rows = platform::video().rows();
   menu.region = Region{1, rows - 3, 80, rows};
   if (const MenuEntry* e = Find(table, letter)) {
-    const char drive = dos::CurrentDrive();
     Run(*e, execute, normal);
-    if (letter == 'D' && execute && hooks.driveChanged != nullptr && dos::CurrentDrive() != drive)
-      hooks.driveChanged(drive);
   } else {
     // Not a letter of this menu: the highlighted word stays as it was.
     if (Find(table, CurrentLetter(table)) != nullptr)
@@ -77,6 +72,8 @@ void DrawTable(std::span<const MenuEntry> table) {
 }  // namespace
 
 uint8_t CurrentMenuLetter() { return CurrentLetter(ActiveTable()); }
+
+const MenuEntry* MainMenuEntry(uint8_t letter) { return Find(menus.main, letter); }
 
 void DispatchMain(bool execute, bool normal, uint8_t letter) {
   DispatchIn(menus.main, execute, normal, letter);

@@ -40,6 +40,9 @@ struct MenuEntry {
   std::string_view description;
   int column, row;  // of the word, on the prompt lines
   CommandRoutine routine;
+  // The key a double click on the word gives after the letter ('M' takes
+  // a command straight to its "(M)ultiple" choice); 0 for none.
+  char doubleClickKey = 0;
 };
 
 // The tables the wiring installs. Without a utilities table menu level 2
@@ -56,6 +59,8 @@ void CommandNotBuilt(bool execute, bool normal);
 
 // The letter of the highlighted word; 0 without a menu.
 uint8_t CurrentMenuLetter();
+// The main menu's row of a letter; null when it has none.
+const MenuEntry* MainMenuEntry(uint8_t letter);
 void DrawMenu();
 void RedrawMenu();
 void NextItem();

@@ -26,11 +26,8 @@ void WaitForRelease(uint8_t mask) {
   for (int waited = 0; ButtonDown(mask) && waited < kHoldLimitMs; waited += 10) platform::Delay(10);
 }
 
-// Where the last button press was, for the key it turns into.
-int pressCol = 1, pressRow = 1;
-
-Key Extended(uint8_t code) { return Key{0, code, true, pressCol, pressRow}; }
-Key Character(uint8_t ch) { return Key{ch, 0, true, pressCol, pressRow}; }
+Key Extended(uint8_t code) { return Key{0, code, true, input.mouseCol, input.mouseRow}; }
+Key Character(uint8_t ch) { return Key{ch, 0, true, input.mouseCol, input.mouseRow}; }
 
 // The path line up to the end of the directory name under the pointer; the
 // drive part keeps the root.
@@ -58,8 +55,8 @@ Click ButtonClicked(int button) {
   int col = 0, row = 0;
   const platform::MouseButtonInfo info = MousePressInfo(button, col, row);
   if (info.buttons != mask || info.count == 0) return {};
-  pressCol = col;
-  pressRow = row;
+  input.mouseCol = col;
+  input.mouseRow = row;
   WaitForRelease(mask);
   int clicks = info.count;
   if (clicks != 2) {
@@ -87,7 +84,7 @@ Key PollMouse() {
   if (!select.clicked) return result;
 
   const Layout& l = layout;
-  const int col = pressCol, row = pressRow;
+  const int col = input.mouseCol, row = input.mouseRow;
   const bool dbl = select.clicks == 2;
   if (input.treeListActive && row > input.listTop && row < input.listBottom) {
     if (dbl) input.pendingKey = 13;
@@ -131,8 +128,9 @@ Key PollMouse() {
   }
   if (found == ' ') return result;
   if (!hasParen && menu.redraw) return result;
-  if (dbl && !menu.redraw && menu.level == 1 && (found == 'C' || found == 'E' || found == 'M'))
-    input.pendingKey = 'M';
+  if (dbl && !menu.redraw && menu.level == 1)
+    if (const MenuEntry* e = MainMenuEntry(found); e != nullptr && e->doubleClickKey != 0)
+      input.pendingKey = static_cast<uint8_t>(e->doubleClickKey);
   return Character(found);
 }
 

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/dos/dos.h"
 #include "platform/scan_codes.h"
 #include "shell/app/startup.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/main_loop.h"
 #include "shell/core/prompt.h"
+#include "shell/core/shell_state.h"
 #include "tests/shell/support/shell_fixture.h"
 
 namespace shell::testing {
@@ -96,6 +100,46 @@ TEST_F(Menu, ShouldTurnADoubleClickOnCopyIntoItsMultipleChoice) {
   EXPECT_EQ(GetKey(true).ch, 'C');
   EXPECT_EQ(input.pendingKey, 'M');
   EXPECT_EQ(GetKey(true).ch, 'M');
+}
+
+TEST_F(Menu, ShouldGiveMultipleAfterADoubleClickOnlyOnCopyEraseAndMove) {
+  const struct {
+    int col, row;
+    uint8_t letter, next;
+  } words[] = {{34, 23, 'E', 'M'}, {58, 23, 'M', 'M'}, {28, 23, 'D', 0}, {35, 24, 'S', 0}};
+  for (const auto& w : words) {
+    input.pendingKey = 0;
+    rig.m.console.pause(1000).doubleClick(w.col, w.row);
+    EXPECT_EQ(GetKey(true).ch, w.letter);
+    EXPECT_EQ(input.pendingKey, w.next) << w.letter;
+  }
+}
+
+// The drive check after a command belongs to the main menu's Drive; a
+// submenu's D (the Utilities' Date) is another command.
+TEST_F(Menu, ShouldLeaveTheTreesAloneAfterASubmenusD) {
+  static int told = 0;
+  told = 0;
+  hooks.driveChanged = [](char) { ++told; };
+  std::filesystem::create_directory(rig.drive.path() / "d");
+  ASSERT_EQ(::dos::ConfigureDrives("C=" + rig.drive.path().string() +
+                                   ",D=" + (rig.drive.path() / "d").string()),
+            0);
+  ASSERT_EQ(::dos::SelectDrive('C'), 0);
+  static constexpr MenuEntry kSubmenu[] = {{'D', "Date", "Changes the drive, for the test", 40, 2,
+                                            [](bool execute, bool) {
+                                              if (execute) ::dos::SelectDrive('D');
+                                            }},
+                                           {'Q', "Quit", "Back", 27, 3, CommandNotBuilt}};
+  menus.utilities = kSubmenu;
+  menu.level = 2;
+  Dispatch(true, false, 'D');
+  EXPECT_EQ(::dos::CurrentDrive(), 'D');
+  EXPECT_EQ(told, 0);
+  menus.utilities = {};
+  menu.level = 1;
+  hooks.driveChanged = nullptr;
+  ::dos::SelectDrive('C');
 }
 
 TEST_F(Menu, ShouldAnswerWithTheRightButton) {

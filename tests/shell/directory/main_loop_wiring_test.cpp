@@ -1,7 +1,9 @@
 // The directory as the shell's start-up and main loop drive it.
 #include <gtest/gtest.h>
 
+#include "platform/scan_codes.h"
 #include "shell/app/startup.h"
+#include "shell/core/keyboard.h"
 #include "shell/core/main_loop.h"
 #include "shell/core/menu.h"
 #include "shell/core/shell_state.h"
@@ -46,6 +48,34 @@ TEST(MainLoopWiring, ShouldListAtStartAndFollowCursorKeysAltFAndSort) {
   HandleExtendedKey(Key{.code = 47});
   EXPECT_EQ(fileWindow.geometry.type, WindowType::Wide);
   EXPECT_EQ(rig.m.text(3, 2, 25), " C        TXT \xB3       1 ");
+}
+
+// F1 lends the one key reader to help; the last key read in there is the
+// key the main loop goes on with once help is gone.
+TEST(MainLoopWiring, ShouldGoOnWithTheLastKeyHelpRead) {
+  enum class InHelp { Down, ClickOnTheThird, OnlyEsc };
+  const struct {
+    InHelp inHelp;
+    int index;  // the file window's cursor afterwards
+  } cases[] = {{InHelp::Down, 2}, {InHelp::ClickOnTheThird, 3}, {InHelp::OnlyEsc, 1}};
+  for (const auto& c : cases) {
+    ShellRig rig;
+    testing::WriteQuietConfig(rig.drive);
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) rig.drive.write(name, "x");
+    rig.m.machine.mouse.setPresent(true);
+    hooks.showHelp = [] {
+      while (GetKey(false).ch != 27) {
+      }
+    };
+    rig.start();
+    ASSERT_EQ(dirTable.entryCount, 4);
+    rig.m.console.extended(platform::scan::kF1);
+    if (c.inHelp == InHelp::Down) rig.m.console.extended(platform::scan::kDown);
+    if (c.inHelp == InHelp::ClickOnTheThird) rig.m.console.click(5, 5).pause(1000);
+    rig.m.console.key(27);
+    MainLoopStep();
+    EXPECT_EQ(CurrentIndex(), c.index) << static_cast<int>(c.inHelp);
+  }
 }
 
 }  // namespace
