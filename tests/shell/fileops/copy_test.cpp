@@ -409,6 +409,12 @@ TEST_F(Copying, ShouldKeepTheDestinationWholeAndCopyOnlyRegularFiles) {
        0,
        {{"README.TXT", "r"}},
        ""},
+      {"the file with that DOS name in another case is the one overwritten",
+       [&] {
+         Work("README.TXT", "r");
+         Put("readme.txt", "old");
+       },
+       "README.TXT", 0, {{"readme.txt", "r"}}, ""},
       {"a FIFO source is refused at once",
        [&] { fifo(rig.drive.path() / "work" / "ff.txt"); },
        "ff.txt",
