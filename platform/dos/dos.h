@@ -195,6 +195,13 @@ Result Open(std::string_view path, OpenMode mode, Handle& handle);
 // Creates or truncates; `attributes` (read-only, hidden, system, archive) are
 // applied after the create. The handle is open for read and write.
 Result Create(std::string_view path, uint8_t attributes, Handle& handle);
+// Creates a new file in the directory `directory` whose host name is
+// exactly `hostName` (a long name a copy keeps), where Create would make the
+// host name from the DOS name. `path` gets the new file's full DOS path.
+// kFileExists when `hostName` exists there; kPathNotFound for a name with
+// "/" or "." / "..".
+Result CreateHostNamed(std::string_view directory, std::string_view hostName, Handle& handle,
+                       std::string& path);
 // A short read (count < asked) means end of file.
 Result Read(Handle handle, void* buffer, uint32_t count, uint32_t& got);
 // Returns kDiskFull with `written` < count when the disk filled up. A count

@@ -72,6 +72,7 @@ Result NextMatch(FindData& found) {
     found.hostName = e.host;
     found.attr = a;
     FillStat(found, st);
+    if (link) found.size = 0;  // the link's own length is no file's content
     found.noWalk = false;
     if (S_ISDIR(st.st_mode)) {
       struct stat own;
@@ -203,8 +204,12 @@ struct Walker {
       struct stat own, st;
       if (fstatat(fd, e.host.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) continue;
       bool link = S_ISLNK(own.st_mode);
+      bool dangling = false;
       st = own;
-      if (link && fstatat(fd, e.host.c_str(), &st, 0) != 0) st = own;
+      if (link && fstatat(fd, e.host.c_str(), &st, 0) != 0) {
+        st = own;
+        dangling = true;
+      }
       std::string host = JoinHost(hostDir, e.host);
       uint8_t a = AttributesOf(host, e.host, st);
       if (!Wanted(a, mask)) continue;
@@ -215,6 +220,7 @@ struct Walker {
       entry.data.hostName = e.host;
       entry.data.attr = a;
       FillStat(entry.data, st);
+      if (dangling) entry.data.size = 0;
       bool dir = S_ISDIR(st.st_mode);
       entry.data.noWalk = dir && (link || own.st_dev != volume);
       entry.descends = dir && !entry.data.noWalk &&

@@ -69,6 +69,29 @@ Result NewHandle(OpenFile f, Handle& handle) {
   return err::kTooManyOpenFiles;
 }
 
+int OpenRegular(const std::string& host, int flags) {
+  // Never blocking: a FIFO would wait here for a writer, a device for its
+  // line. Whatever got swapped in after the caller's stat is checked on the
+  // handle itself, so only a regular file comes back, and only a regular
+  // file is ever truncated.
+  const bool truncate = (flags & O_TRUNC) != 0;
+  const int fd = open(host.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return errno == ENXIO ? kNotRegular : -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return kNotRegular;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (truncate && ftruncate(fd, 0) != 0) {
+    const int e = errno;
+    close(fd);
+    errno = e;
+    return -1;
+  }
+  return fd;
+}
+
 void IgnoreFileSizeSignal() {
   // Past RLIMIT_FSIZE a write must come back short, not kill the program.
   static std::once_flag once;
@@ -155,10 +178,11 @@ Result Open(std::string_view path, OpenMode mode, Handle& handle) {
     if (res.root) return err::kAccessDenied;
     struct stat st;
     if (stat(res.host.c_str(), &st) != 0) return FromErrno(errno);
-    if (S_ISDIR(st.st_mode)) return err::kAccessDenied;
+    if (!S_ISREG(st.st_mode)) return err::kAccessDenied;
     // DOS refuses to open a read-only file for writing, even for root.
     if (mode != OpenMode::Read && (st.st_mode & S_IWUSR) == 0) return err::kAccessDenied;
-    int fd = open(res.host.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NOCTTY);
+    int fd = OpenRegular(res.host, OpenFlags(mode));
+    if (fd == kNotRegular) return err::kAccessDenied;
     if (fd < 0) return FromErrno(errno, mode != OpenMode::Read);
     f.fd = fd;
     f.host = res.host;
@@ -191,8 +215,9 @@ Result Create(std::string_view path, uint8_t attributes, Handle& handle) {
     if (res.root) return err::kAccessDenied;
     struct stat st;
     bool existed = res.exists && stat(res.host.c_str(), &st) == 0;
-    if (existed && (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) return err::kAccessDenied;
-    int fd = open(res.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    if (existed && (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) return err::kAccessDenied;
+    int fd = OpenRegular(res.host, O_RDWR | O_CREAT | O_TRUNC);
+    if (fd == kNotRegular) return err::kAccessDenied;
     if (fd < 0) return FromErrno(errno, true);
     if (!res.exists) NoteNameChange(res.parentHost, res.lastHost, true);
     uint8_t wanted = uint8_t((attributes & (attr::kReadOnly | attr::kHidden | attr::kSystem)) |
@@ -203,6 +228,50 @@ Result Create(std::string_view path, uint8_t attributes, Handle& handle) {
     f.fd = fd;
     f.host = res.host;
     f.written = true;
+    return NewHandle(std::move(f), handle);
+  });
+}
+
+Result CreateHostNamed(std::string_view directory, std::string_view hostName, Handle& handle,
+                       std::string& path) {
+  if (hostName.empty() || hostName == "." || hostName == ".." ||
+      hostName.find('/') != std::string_view::npos || hostName.find('\0') != std::string_view::npos)
+    return err::kPathNotFound;
+  return Guarded(DriveOfPath(directory), critical::kWrite, "", [&]() -> Result {
+    Resolved dir;
+    Result r = Resolve(directory, Want::Existing, dir);
+    if (r == err::kFileNotFound) r = err::kPathNotFound;
+    if (r != err::kOk) return r;
+    struct stat st;
+    if (!dir.device.empty() || stat(dir.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      return err::kPathNotFound;
+    const std::string name(hostName);
+    const std::string host = JoinHost(dir.host, name);
+    int fd = OpenRegular(host, O_RDWR | O_CREAT | O_EXCL);
+    if (fd == kNotRegular || (fd < 0 && errno == EEXIST)) return err::kFileExists;
+    if (fd < 0) return FromErrno(errno, true);
+    NoteNameChange(dir.host, name, true);
+    std::shared_ptr<const DirTable> table;
+    std::string alias;
+    if (TableOf(dir.host, table) == err::kOk) {
+      for (const AliasEntry& e : table->entries)
+        if (e.host == name) alias = e.alias;
+    }
+    if (alias.empty()) {  // the listing cannot be read: no name to give back
+      close(fd);
+      unlink(host.c_str());
+      NoteNameChange(dir.host, name, false);
+      return err::kAccessDenied;
+    }
+    OpenFile f;
+    f.mode = OpenMode::ReadWrite;
+    f.drive = dir.drive;
+    f.fd = fd;
+    f.host = host;
+    f.written = true;
+    path = DosPathText(dir.drive, dir.comps);
+    if (path.back() != '\\') path += '\\';
+    path += alias;
     return NewHandle(std::move(f), handle);
   });
 }

@@ -146,6 +146,11 @@ Result NewHandle(OpenFile f, Handle& handle);
 // Flushes stamps and the archive attribute, closes and frees the handle.
 Result FinishFile(OpenFile& f);
 void IgnoreFileSizeSignal();
+// Opens (O_CREAT and O_TRUNC allowed) a host file that must be a regular
+// file, without ever blocking on a FIFO or device: the descriptor, or
+// kNotRegular when it is something else, or -1 with the open's errno.
+constexpr int kNotRegular = -2;
+int OpenRegular(const std::string& host, int flags);
 int OpenFlags(OpenMode mode);
 // The drive a path names, or the current drive when it names none.
 int DriveOfPath(std::string_view path);

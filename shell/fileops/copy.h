@@ -38,8 +38,11 @@ bool CheckDriveReady(char letter);
 void ReadDestinationSpace();
 // The full destination name of a source file name.
 std::string DestinationPath(const std::string& name);
-// False when the copy failed (its message already shown).
-bool CopyFileData(const std::string& source, const std::string& destination);
+// False when the copy failed (its message already shown). A destination
+// that does not exist yet gets the host name `hostName` when one is given
+// (the source's long name), else the DOS name's own.
+bool CopyFileData(const std::string& source, const std::string& destination,
+                  const std::string& hostName = "");
 bool CompareFiles(const std::string& first, const std::string& second);
 void CopyEngine();
 

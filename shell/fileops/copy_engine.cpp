@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
@@ -106,10 +107,57 @@ char OverwriteVerdict(uint16_t srcDate, uint16_t srcTime, uint32_t srcSize, uint
   return 'Y';
 }
 
-bool CopyFileData(const std::string& source, const std::string& destination) {
+namespace {
+
+constexpr const char* kReadFailed = "Error While Reading Source File ... Copy Terminated!";
+constexpr const char* kWriteFailed = "Error While Writing Destination File ... Probably Disk Full!";
+
+// "D:\OUT" of "D:\OUT\NAME.EXT", "D:\" of "D:\NAME.EXT".
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('\\');
+  if (slash == std::string::npos) return path.substr(0, 2) + "\\";
+  return slash <= 2 ? path.substr(0, slash + 1) : path.substr(0, slash);
+}
+
+// The name after the last "/" of a host path.
+std::string HostBaseName(const std::string& host) { return host.substr(host.rfind('/') + 1); }
+
+// Where a copy of `source` goes, by DOS name, and the host name a new
+// destination must be given (empty: the DOS name's own). A long host name
+// ("My Long Name.tex") is kept instead of becoming its alias's file, and the
+// file that already has that host name at the destination is the one
+// overwritten, whatever its alias there.
+std::string DestinationFor(const std::string& source, std::string& hostName) {
+  hostName.clear();
+  const std::string plain = DestinationPath(source);
+  std::string host;
+  if (::dos::ToHostPath(source, host) != 0) return plain;
+  const std::string name = HostBaseName(host);
+  std::string lower = source;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (name == lower) return plain;  // what a create gives anyway
+  std::string dirHost;
+  std::vector<::dos::AliasEntry> table;
+  if (::dos::ToHostPath(destinationDirectory, dirHost) == 0 &&
+      ::dos::DirectoryAliases(dirHost, table) == 0) {
+    for (const ::dos::AliasEntry& e : table)
+      if (e.host == name) return DestinationPath(e.alias);
+  }
+  if (!::dos::Exists(plain)) hostName = name;
+  return plain;
+}
+
+}  // namespace
+
+bool CopyFileData(const std::string& source, const std::string& destination,
+                  const std::string& hostName) {
   ::dos::Handle in = 0, out = 0;
-  if (CheckIo(::dos::Open(source, ::dos::OpenMode::Read, in)) != 0) {
-    if (lastIoResult != ::dos::err::kAborted) ReportError("Source File Not Found");
+  if (const ::dos::Result r = CheckIo(::dos::Open(source, ::dos::OpenMode::Read, in)); r != 0) {
+    // A source that is there but cannot be read (a FIFO, a device node, no
+    // permission) says so rather than that it is missing.
+    if (r != ::dos::err::kAborted)
+      ReportError(r == ::dos::err::kAccessDenied ? kReadFailed : "Source File Not Found");
     return false;
   }
   // Two drives may show one host directory: creating the destination would
@@ -119,7 +167,23 @@ bool CopyFileData(const std::string& source, const std::string& destination) {
     ::dos::Close(in);
     return false;
   }
-  if (CheckIo(::dos::Create(destination, 0, out)) != 0) {
+  // An existing destination is replaced only once the new content is
+  // complete, so a failed copy leaves it as it was. Where no file can be
+  // made beside it (a directory we may write files in but not add to) it
+  // is written in place as before.
+  std::string created = destination;
+  bool replacing = false;
+  ::dos::Result r = 0;
+  if (::dos::Exists(destination)) {
+    r = CheckIo(::dos::CreateReplacement(destination, out));
+    replacing = r == 0;
+    if (r == ::dos::err::kAccessDenied) r = CheckIo(::dos::Create(destination, 0, out));
+  } else if (!hostName.empty()) {
+    r = CheckIo(::dos::CreateHostNamed(DirectoryOf(destination), hostName, out, created));
+  } else {
+    r = CheckIo(::dos::Create(destination, 0, out));
+  }
+  if (r != 0) {
     if (lastIoResult != ::dos::err::kAborted) ReportError("Cannot Write Destination File");
     ::dos::Close(in);
     return false;
@@ -132,16 +196,14 @@ bool CopyFileData(const std::string& source, const std::string& destination) {
   bool ok = true;
   for (;;) {
     ::dos::CopyCount step;
-    const ::dos::Result r = CheckIo(::dos::CopyData(in, out, kCopyStep, step));
-    if (r != 0 && step.readFailed) {
-      if (r != ::dos::err::kAborted)
-        ReportError("Error While Reading Source File ... Copy Terminated!");
+    const ::dos::Result res = CheckIo(::dos::CopyData(in, out, kCopyStep, step));
+    if (res != 0 && step.readFailed) {
+      if (res != ::dos::err::kAborted) ReportError(kReadFailed);
       ok = false;
       break;
     }
-    if (r != 0 || step.written != step.got) {
-      if (r != ::dos::err::kAborted)
-        ReportError("Error While Writing Destination File ... Probably Disk Full!");
+    if (res != 0 || step.written != step.got) {
+      if (res != ::dos::err::kAborted) ReportError(kWriteFailed);
       ok = false;
       break;
     }
@@ -160,13 +222,23 @@ bool CopyFileData(const std::string& source, const std::string& destination) {
     }
     ::dos::CopyFileMode(in, out);
     ::dos::Close(in);
+    if (replacing) {
+      bool backupFailed = false;
+      if (CheckIo(::dos::CommitReplacement(out, "", backupFailed)) == 0) return true;
+      if (lastIoResult != ::dos::err::kAborted) ReportError(kWriteFailed);
+      return false;
+    }
     if (CheckIo(::dos::Close(out)) == 0) return true;
-    ReportError("Error While Writing Destination File ... Probably Disk Full!");
+    ReportError(kWriteFailed);
   } else {
     ::dos::Close(in);
+    if (replacing) {
+      ::dos::AbandonReplacement(out);
+      return false;
+    }
     ::dos::Close(out);
   }
-  ::dos::Delete(destination);
+  ::dos::Delete(created);
   return false;
 }
 
@@ -180,7 +252,8 @@ void CopyEngine() {
     DirEntry& entry = *dirTable.entries[i];
     if (entry.tagged && !entry.isDirectory()) {
       const std::string source = EntryFileName(i);
-      const std::string target = DestinationPath(source);
+      std::string hostName;
+      const std::string target = DestinationFor(source, hostName);
       ShowHint(2, 2, "Copy File " + source);
       ShowHint(2, 4, "To: " + target);
       const Stamp src = ReadStamp(source);
@@ -217,7 +290,7 @@ void CopyEngine() {
               entry.tagged = 0;
               return;
             }
-            CopyFileData(source, target);
+            CopyFileData(source, target, hostName);
             if (platform::KeyAvailable()) menu.commandKey = GetKey(false).ch;
           }
         }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -51,6 +52,18 @@ TEST(ReadDirectory, ShouldListASubdirectoryWithItsParentFirst) {
   EXPECT_EQ(m.text(7, 2, 49), " B        TXT      1234   02/03/1990   13:05:04 ");
   EXPECT_EQ(dirTable.dirCount, 2);
   EXPECT_EQ(dirTable.bytesUsed, 1242);
+}
+
+// A dangling link is listed as an empty file: the length of the path it
+// names is not content, so "Bytes Used" counts only the real file.
+TEST(ReadDirectory, ShouldCountADanglingLinkAsNoBytes) {
+  TestMachine m;
+  TempDrive drive;
+  drive.file("real.txt", 1000);
+  ASSERT_EQ(symlink("/no/such/place/with/a/long/name", (drive.root() / "gone.txt").c_str()), 0);
+  ReadDirectory();
+  EXPECT_EQ(dirtest::TableNames(), (Names{"GONE.TXT", "REAL.TXT"}));
+  EXPECT_EQ(dirTable.bytesUsed, 1000);
 }
 
 TEST(ReadDirectory, ShouldColourAndCountHiddenAndSystemFiles) {

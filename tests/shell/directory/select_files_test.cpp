@@ -3,8 +3,11 @@
 #include "shell/directory/select_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -307,6 +310,36 @@ TEST_F(Tagging, ShouldSaveAMarkSetupAndLoadItInAnotherDirectory) {
   EXPECT_EQ(shots[1].bytes, 55);
   EXPECT_EQ(shots[2].count, 2);
   EXPECT_EQ(Tagged(), (Names{"README.TXT", "Z.TXT"}));
+}
+
+// A setup name that is no regular file is refused at once with the load's
+// own message: nothing waits on a FIFO or reads /dev/zero for ever (the
+// alarm ends a test that would), and no tag changes.
+TEST_F(Tagging, ShouldRefuseToLoadASetupThatIsNoRegularFile) {
+  const struct {
+    const char* what;
+    const char* name;
+    std::function<void(const std::string&)> make;
+  } rows[] = {
+      {"a FIFO", "ff.lst", [](const std::string& h) { mkfifo(h.c_str(), 0644); }},
+      {"a link to /dev/zero", "zero.lst",
+       [](const std::string& h) { symlink("/dev/zero", h.c_str()); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    row.make((rig.drive.path() / "work" / row.name).string());
+    ReadDirectory();
+    std::string screen;
+    rig.m.console.key('L').type(row.name).key(kEnter).then([&] {
+      for (int r = 20; r <= 25; ++r) screen += Row(r) + "\n";
+    });
+    rig.m.console.key('x').key(kEnter);
+    alarm(20);
+    EXPECT_TRUE(SelectFiles("Copy Multiple Files:"));
+    alarm(0);
+    EXPECT_NE(screen.find("Cannot Find this File Mark Setup File"), std::string::npos) << screen;
+    EXPECT_EQ(Tagged(), Names{});
+  }
 }
 
 TEST_F(Tagging, ShouldAskBeforeReplacingASetupAndReportAnUnwritableName) {

@@ -3,11 +3,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +22,7 @@
 #include "shell/core/prompt.h"
 #include "shell/core/shell_state.h"
 #include "shell/directory/dir_table.h"
+#include "shell/directory/read_directory.h"
 #include "tests/shell/support/shell_fixture.h"
 
 namespace shell {
@@ -93,6 +98,10 @@ class Copying : public ::testing::Test {
       ::dos::Close(h);
     }
     return {date, time};
+  }
+  // Writes a file into D:\OUT.
+  void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(d / "out" / name, std::ios::binary) << bytes;
   }
   std::string Out(const std::string& name) const {
     std::ifstream in(d / "out" / name, std::ios::binary);
@@ -345,6 +354,139 @@ TEST_F(Copying, ShouldLeaveNoDestinationAndTheSourceIntactWhenAWriteFails) {
 }
 
 // Drive E shows the same host directory as C:\WORK; copying onto it must
+// What a copy leaves at the destination, and what it says, when the
+// destination exists, when the copy fails, when a name is long, and when
+// the source or the destination is not a regular file. A call that would
+// block on a FIFO or run on through /dev/zero ends the test by its alarm.
+TEST_F(Copying, ShouldKeepTheDestinationWholeAndCopyOnlyRegularFiles) {
+  struct Row {
+    const char* what;
+    std::function<void()> setUp;             // makes the source in C:\WORK
+    const char* source;                      // its host name, tagged by its DOS name
+    rlim_t sizeLimit;                        // 0: none
+    std::map<std::string, std::string> out;  // D:\OUT afterwards, host name -> bytes
+    const char* message;                     // on the message line during the copy
+  };
+  const std::string big(800000, 'n');
+  const auto fifo = [](const fs::path& p) { mkfifo(p.c_str(), 0644); };
+  const Row rows[] = {
+      {"a copy cut short by the file-size limit leaves the old destination",
+       [&] {
+         Work("big.bin", big);
+         Put("big.bin", "old content");
+       },
+       "big.bin",
+       200 << 10,
+       {{"big.bin", "old content"}},
+       "Probably Disk Full"},
+      {"a complete copy replaces the old destination",
+       [&] {
+         Work("big.bin", big);
+         Put("big.bin", "old content");
+       },
+       "big.bin",
+       0,
+       {{"big.bin", big}},
+       ""},
+      {"a long host name is kept, not its alias",
+       [&] { Work("My Long Name.tex", "tex"); },
+       "My Long Name.tex",
+       0,
+       {{"My Long Name.tex", "tex"}},
+       ""},
+      {"the destination with that long name is the one overwritten",
+       [&] {
+         Work("My Long Name.tex", "tex");
+         Put("My Long Name.tex", "old");
+       },
+       "My Long Name.tex",
+       0,
+       {{"My Long Name.tex", "tex"}},
+       ""},
+      {"a host name in capitals keeps its case",
+       [&] { Work("README.TXT", "r"); },
+       "README.TXT",
+       0,
+       {{"README.TXT", "r"}},
+       ""},
+      {"the file with that DOS name in another case is the one overwritten",
+       [&] {
+         Work("README.TXT", "r");
+         Put("readme.txt", "old");
+       },
+       "README.TXT", 0, {{"readme.txt", "r"}}, ""},
+      {"a FIFO source is refused at once",
+       [&] { fifo(rig.drive.path() / "work" / "ff.txt"); },
+       "ff.txt",
+       0,
+       {},
+       "Error While Reading Source File"},
+      {"a link to /dev/zero is refused, nothing grows",
+       [&] { symlink("/dev/zero", (rig.drive.path() / "work" / "zero.txt").c_str()); },
+       "zero.txt",
+       0,
+       {},
+       "Error While Reading Source File"},
+      {"a FIFO destination is never opened",
+       [&] {
+         Work("ff.txt", "data");
+         fifo(d / "out" / "ff.txt");
+       },
+       "ff.txt",
+       0,
+       {{"ff.txt", "<fifo>"}},
+       "Cannot Write Destination File"},
+  };
+  Start();
+  session.config->overwriteMode = kAlways;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::remove_all(rig.drive.path() / "work");
+    fs::remove_all(d / "out");
+    fs::create_directories(rig.drive.path() / "work");
+    fs::create_directories(d / "out");
+    row.setUp();
+    ::dos::DiskReset();
+    ::dos::ChangeDirectory("C:\\WORK");
+    ReadDirectory();
+    std::string alias;
+    std::vector<::dos::AliasEntry> table;
+    ::dos::DirectoryAliases((rig.drive.path() / "work").string(), table);
+    for (const auto& e : table)
+      if (e.host == row.source) alias = e.alias;
+    Tag({alias.c_str()});
+    PickOut();
+    std::string screen;
+    rig.m.console.then([&] {
+      for (int r = 20; r <= 25; ++r) screen += testing::Utf8(rig.m.row(r)) + "\n";
+    });
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    if (row.sizeLimit != 0) {
+      struct rlimit cut = old;
+      cut.rlim_cur = row.sizeLimit;
+      setrlimit(RLIMIT_FSIZE, &cut);
+    }
+    alarm(20);
+    CopyEngine();
+    alarm(0);
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(d / "out")) {
+      const std::string name = e.path().filename().string();
+      out[name] = e.is_fifo() ? "<fifo>" : Out(name);
+    }
+    EXPECT_EQ(out, row.out);  // no temporary file left behind either
+    if (*row.message != '\0') {
+      EXPECT_NE(screen.find(row.message), std::string::npos) << screen;
+    }
+    if (std::string(row.source) == "big.bin") {
+      EXPECT_EQ(rig.drive.read("work/big.bin"), big);  // the source is untouched
+    }
+  }
+}
+
 // not empty the source.
 TEST_F(Copying, ShouldNotTruncateASourceThatIsAlsoTheDestination) {
   Work("keep.txt", "precious");
