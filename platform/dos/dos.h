@@ -257,7 +257,9 @@ Result CommitReplacement(Handle handle, std::string_view backup, bool& backupFai
 Result AbandonReplacement(Handle handle);
 // A new file beside `path` (the current directory's NONAME when empty)
 // named after it with ".zaw-rescue" (then "-2", "-3" ...) appended, never
-// an existing file; `hostName` is its name on the host.
+// an existing file; `hostName` is that name on the host. Until Close finds
+// every write complete and flushed, the file carries ".incomplete" after
+// that name, and keeps it when a write fell short (Close: kDiskFull).
 Result CreateRescueFile(std::string_view path, Handle& handle, std::string& hostName);
 
 // ---------------------------------------------------------------------------
