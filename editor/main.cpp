@@ -13,7 +13,11 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::string consoleText;
-  dos::ConfigureFromEnvironment();
+  // Said before the screen is taken, so it stays on the console.
+  std::string drives;
+  if (dos::ConfigureFromEnvironment(&drives) != dos::err::kOk) {
+    std::fprintf(stderr, "zaw: %s\n", drives.c_str());
+  }
   // Start where the user is: the drive and directory that hold the working
   // directory, when a mapped drive holds it.
   std::error_code ec;

@@ -44,6 +44,18 @@ void GoTo(const std::string& dir, const Options& options, TerminalGuard& termina
   }
 }
 
+// Told to end while a child ran: the child has had the same signal and is
+// gone; nothing more is started, and the launcher ends by that signal.
+void EndOnRequest(const Outcome& child, TerminalGuard& terminal) {
+  const int sig = EndRequested();
+  if (sig == 0) return;
+  // A child that could not clean up (it ignored the signal's handling, or
+  // crashed on it) may have left the full-screen modes on.
+  if (child.kind == Outcome::Kind::Signalled && child.code != sig) terminal.resetScreen();
+  terminal.restoreModes();
+  EndBySignal(sig);
+}
+
 }  // namespace
 
 int Run(const Options& options) {
@@ -65,6 +77,7 @@ int Run(const Options& options) {
         RunProgram({options.shell, first ? "I" : "R", fd, key, options.homeDos}, block.fd());
     first = false;
     terminal.restoreModes();
+    EndOnRequest(shell, terminal);
     if (shell.kind == Outcome::Kind::NotStarted) {
       terminal.say("zapt!: cannot start " + options.shell + ": " + Describe(shell) + "\n");
       return 127;
@@ -105,6 +118,7 @@ int Run(const Options& options) {
       case HandedCommand::Kind::Shell: {
         const Outcome run = RunProgram({"/bin/sh", "-c", command.shellText});
         terminal.restoreModes();
+        EndOnRequest(run, terminal);
         if (run.kind == Outcome::Kind::NotStarted) {
           terminal.say("zapt!: cannot start /bin/sh: " + Describe(run) + "\r\n");
         } else if (run.kind == Outcome::Kind::Signalled || run.code != 0) {
@@ -130,6 +144,7 @@ int Run(const Options& options) {
         }
         const Outcome run = RunProgram(argv);
         terminal.restoreModes();
+        EndOnRequest(run, terminal);
         if (run.kind == Outcome::Kind::NotStarted) {
           const std::string why = run.error == ENOEXEC ? "it is not a program" : Describe(run);
           terminal.say("zapt!: cannot run " + command.program + ": " + why + "\r\n");

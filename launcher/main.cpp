@@ -27,8 +27,9 @@ std::string OwnDirectory() {
 int main() {
   const std::string own = OwnDirectory();
   launcher::Options options;
-  if (dos::ConfigureFromEnvironment() != dos::err::kOk) {
-    std::fprintf(stderr, "zapt!: ZAPT_DRIVES or a device variable cannot be read; using C=/\n");
+  std::string drives;
+  if (dos::ConfigureFromEnvironment(&drives) != dos::err::kOk) {
+    std::fprintf(stderr, "zapt!: %s\n", drives.c_str());
   }
   const launcher::Home home =
       launcher::ChooseHome(std::getenv("ZAPT_HOME"), own, std::getenv("HOME"));

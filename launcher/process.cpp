@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -35,7 +36,31 @@ void RestoreAndDie(int sig) {
   raise(sig);
 }
 
+// The child that runs now; an ending signal for the launcher goes to it
+// first, since it owns the terminal and (the editor) unsaved work.
+volatile sig_atomic_t runningChild = 0;
+volatile sig_atomic_t endSignal = 0;
+
+void PassOn(int sig) {
+  const int keep = errno;
+  endSignal = sig;
+  if (runningChild > 0) kill(static_cast<pid_t>(runningChild), sig);
+  errno = keep;
+}
+
 }  // namespace
+
+int EndRequested() { return endSignal; }
+
+void EndBySignal(int sig) {
+  signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  _exit(128 + sig);
+}
 
 Outcome RunProgram(const std::vector<std::string>& argv, int keepFd) {
   Outcome outcome;
@@ -63,7 +88,22 @@ Outcome RunProgram(const std::vector<std::string>& argv, int keepFd) {
   struct sigaction oldInt {}, oldQuit {};
   sigaction(SIGINT, &ignore, &oldInt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
+  // SIGTERM and SIGHUP are held until the child's pid is known, so none
+  // slips past it.
+  struct sigaction passOn {};
+  passOn.sa_handler = PassOn;
+  sigemptyset(&passOn.sa_mask);
+  struct sigaction oldTerm {};
+  struct sigaction oldHup {};
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGTERM);
+  sigaddset(&ending, SIGHUP);
+  sigprocmask(SIG_BLOCK, &ending, &before);
+  sigaction(SIGTERM, &passOn, &oldTerm);
+  sigaction(SIGHUP, &passOn, &oldHup);
 
+  const pid_t launcherPid = getpid();
   const pid_t pid = fork();
   if (pid == 0) {
     struct sigaction standard {};
@@ -75,6 +115,11 @@ Outcome RunProgram(const std::vector<std::string>& argv, int keepFd) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    // A launcher that dies, even by SIGKILL, must not leave the child
+    // drawing on a terminal nobody restores: it gets a hang-up, as from a
+    // closed terminal. The launcher may be gone before this point already.
+    prctl(PR_SET_PDEATHSIG, SIGHUP);
+    if (getppid() != launcherPid) raise(SIGHUP);
     if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
     execv(args[0], args.data());
     const int error = errno;
@@ -83,10 +128,19 @@ Outcome RunProgram(const std::vector<std::string>& argv, int keepFd) {
   }
   const int forkError = errno;
   close(report[1]);
-  if (pid < 0) {
-    close(report[0]);
+  const auto putBack = [&] {
+    runningChild = 0;
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    sigaction(SIGHUP, &oldHup, nullptr);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+  };
+  if (pid > 0) runningChild = pid;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (pid < 0) {
+    close(report[0]);
+    putBack();
     outcome.kind = Outcome::Kind::NotStarted;
     outcome.error = forkError;
     return outcome;
@@ -101,8 +155,7 @@ Outcome RunProgram(const std::vector<std::string>& argv, int keepFd) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  sigaction(SIGINT, &oldInt, nullptr);
-  sigaction(SIGQUIT, &oldQuit, nullptr);
+  putBack();
 
   if (got == static_cast<ssize_t>(sizeof error)) {
     outcome.kind = Outcome::Kind::NotStarted;
@@ -174,7 +227,8 @@ void TerminalGuard::waitForKey(const std::string& prompt) {
   struct sigaction restore {};
   restore.sa_handler = RestoreAndDie;
   sigemptyset(&restore.sa_mask);
-  struct sigaction oldTerm {}, oldHup {};
+  struct sigaction oldTerm {};
+  struct sigaction oldHup {};
   sigaction(SIGTERM, &restore, &oldTerm);
   sigaction(SIGHUP, &restore, &oldHup);
   if (tcsetattr(fd_, TCSANOW, &raw) == 0) {

@@ -17,9 +17,17 @@ struct Outcome {
 // in the current directory, and waits for it. While it runs the launcher
 // ignores the terminal's interrupt and quit keys; the program gets the
 // default handling, so Ctrl-C stops the program and not the launcher.
+// SIGTERM and SIGHUP sent to the launcher are passed on to the program and
+// noted (EndRequested); the program gets SIGHUP should the launcher die.
 // `keepFd` is handed to the program (all other descriptors of the launcher
 // are close-on-exec).
 Outcome RunProgram(const std::vector<std::string>& argv, int keepFd = -1);
+
+// The SIGTERM or SIGHUP the launcher was sent while a child ran (0 when
+// none). The child got it too and has ended; the launcher must now end.
+int EndRequested();
+// Ends the launcher by `sig`, so its own parent sees how it ended.
+[[noreturn]] void EndBySignal(int sig);
 
 // A readable account of how a command ended ("exit code 3", "signal 2 (Interrupt)").
 std::string Describe(const Outcome& outcome);

@@ -71,13 +71,15 @@ struct DriveConfig {
 // Replaces the drive map with `spec` ("C=/,D=/home/me/disk:removable:label=DATA").
 // The current drive becomes C when mapped, else the first mapped letter; every
 // drive's current directory becomes its root; handles are closed; caches are
-// dropped. An empty spec means "C=/". Malformed entries: kInvalidData and the
-// map is left as it was.
-Result ConfigureDrives(std::string_view spec);
+// dropped. An empty spec means "C=/". Malformed entries and a letter given
+// twice: kInvalidData, `problem` (when given) says what is wrong, and the map
+// is left as it was.
+Result ConfigureDrives(std::string_view spec, std::string* problem = nullptr);
 // Configures from $ZAPT_DRIVES (default "C=/") and the device variables
-// (ZAPT_LPT1..3, ZAPT_COM1..4). Call once at start-up; a bad variable falls
-// back to "C=/" and the result says so.
-Result ConfigureFromEnvironment();
+// (ZAPT_LPT1..3, ZAPT_COM1..4). Call once at start-up; a bad ZAPT_DRIVES
+// falls back to "C=/", the result says so and `problem` holds a sentence
+// for the user.
+Result ConfigureFromEnvironment(std::string* problem = nullptr);
 std::vector<DriveConfig> Drives();
 
 // Bit n set when drive 'A' + n is mapped.
@@ -264,7 +266,9 @@ Result CommitReplacement(Handle handle, std::string_view backup, bool& backupFai
 Result AbandonReplacement(Handle handle);
 // A new file beside `path` (the current directory's NONAME when empty)
 // named after it with ".zaw-rescue" (then "-2", "-3" ...) appended, never
-// an existing file; `hostName` is its name on the host.
+// an existing file; `hostName` is that name on the host. Until Close finds
+// every write complete and flushed, the file carries ".incomplete" after
+// that name, and keeps it when a write fell short (Close: kDiskFull).
 Result CreateRescueFile(std::string_view path, Handle& handle, std::string& hostName);
 
 // ---------------------------------------------------------------------------

@@ -223,7 +223,11 @@ Result Resolve(std::string_view path, Want want, Resolved& out) {
 
 using namespace detail;
 
-Result ConfigureDrives(std::string_view spec) {
+Result ConfigureDrives(std::string_view spec, std::string* problem) {
+  const auto refuse = [&](std::string why) {
+    if (problem != nullptr) *problem = std::move(why);
+    return err::kInvalidData;
+  };
   Drive fresh[26];
   if (spec.empty()) spec = "C=/";
   size_t start = 0;
@@ -234,9 +238,15 @@ Result ConfigureDrives(std::string_view spec) {
     std::string_view item = spec.substr(start, end - start);
     start = end + 1;
     if (item.empty()) continue;
-    if (item.size() < 3 || item[1] != '=') return err::kInvalidData;
+    const std::string malformed = "\"" + std::string(item) + "\" is not L=/host/dir";
+    if (item.size() < 3 || item[1] != '=') return refuse(malformed);
     int index = driveIndex(item[0]);
-    if (index < 0 || item[0] == 0) return err::kInvalidData;
+    if (index < 0 || item[0] == 0) return refuse(malformed);
+    // Which of two roots was meant cannot be guessed; taking either would
+    // show the user files from a place they did not expect.
+    if (fresh[index].mapped) {
+      return refuse("drive " + std::string(1, char('A' + index)) + ": is mapped twice");
+    }
     std::string_view rest = item.substr(2);
     // Options follow the path after ':'; a piece that is no option belongs
     // to the path.
@@ -271,12 +281,12 @@ Result ConfigureDrives(std::string_view spec) {
         d.configLabel = UpperAscii(pieces[i].substr(6).substr(0, 11));
       }
     }
-    if (root.empty() || root[0] != '/') return err::kInvalidData;
+    if (root.empty() || root[0] != '/') return refuse(malformed);
     d.root = NormalizeRoot(root);
     fresh[index] = std::move(d);
     any = true;
   }
-  if (!any) return err::kInvalidData;
+  if (!any) return refuse("no drive is given");
   CloseAllHandles();
   InvalidateAll();
   ForgetCachedAttributes();
@@ -288,12 +298,14 @@ Result ConfigureDrives(std::string_view spec) {
   return err::kOk;
 }
 
-Result ConfigureFromEnvironment() {
+Result ConfigureFromEnvironment(std::string* problem) {
   Result result = err::kOk;
   const char* spec = std::getenv("ZAPT_DRIVES");
-  if (ConfigureDrives(spec ? spec : "") != err::kOk) {
+  std::string why;
+  if (ConfigureDrives(spec ? spec : "", &why) != err::kOk) {
     ConfigureDrives("C=/");
     result = err::kInvalidData;
+    if (problem != nullptr) *problem = "ZAPT_DRIVES cannot be used (" + why + "); using C=/";
   }
   static const char* const kDevices[] = {"LPT1", "LPT2", "LPT3", "COM1", "COM2", "COM3", "COM4"};
   for (const char* d : kDevices) {

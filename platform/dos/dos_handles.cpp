@@ -308,8 +308,7 @@ Result Write(Handle handle, const void* buffer, uint32_t count, uint32_t& writte
     return err::kOk;
   }
   IgnoreFileSizeSignal();
-  return Guarded(f->kind == Kind::Device ? -1 : f->drive, critical::kWrite, f->device,
-                 [&]() -> Result {
+  const auto write = [&]() -> Result {
     if (count == 0 && f->kind == Kind::File) {
       off_t pos = lseek(f->fd, 0, SEEK_CUR);
       if (pos < 0 || ftruncate(f->fd, pos) != 0) return FromErrno(errno, true);
@@ -334,7 +333,12 @@ Result Write(Handle handle, const void* buffer, uint32_t count, uint32_t& writte
       f->writtenSinceStamp = true;
     }
     return written < count ? err::kDiskFull : err::kOk;
-  });
+  };
+  const Result r =
+      Guarded(f->kind == Kind::Device ? -1 : f->drive, critical::kWrite, f->device, write);
+  // A rescue file must not take its name when a write failed or fell short.
+  if (r != err::kOk) f->cutShort = true;
+  return r;
 }
 
 namespace {
@@ -421,6 +425,7 @@ Result Seek(Handle handle, int64_t offset, SeekFrom from, uint32_t& position) {
 Result Close(Handle handle) {
   OpenFile* f = FileOf(handle);
   if (!f) return err::kInvalidHandle;
+  if (!f->rescueName.empty()) return FinishRescueFile(*f);
   return FinishFile(*f);
 }
 

@@ -137,6 +137,8 @@ struct OpenFile {
   struct timespec stamp {};
   std::string replaces;    // a replacement: the host file it takes the place of
   std::string nameParent;  // and the host directory of the name it was asked for
+  bool cutShort = false;   // a write failed or fell short
+  std::string rescueName;  // a rescue file: the name it takes once complete
 };
 
 // The open file of a handle, or nullptr.
@@ -151,6 +153,8 @@ void IgnoreFileSizeSignal();
 // kNotRegular when it is something else, or -1 with the open's errno.
 constexpr int kNotRegular = -2;
 int OpenRegular(const std::string& host, int flags);
+// Closes a rescue file; it takes its own name only when every byte is on disk.
+Result FinishRescueFile(OpenFile& f);
 int OpenFlags(OpenMode mode);
 // The drive a path names, or the current drive when it names none.
 int DriveOfPath(std::string_view path);

@@ -65,7 +65,32 @@ bool CopyHostFile(const std::string& from, const std::string& to, mode_t mode) {
   return ok;
 }
 
+constexpr const char* kIncomplete = ".incomplete";
+
 }  // namespace
+
+namespace detail {
+
+Result FinishRescueFile(OpenFile& f) {
+  bool complete = !f.cutShort && fsync(f.fd) == 0;
+  if (close(f.fd) != 0) complete = false;
+  const std::string partial = f.host, name = f.rescueName;
+  f = OpenFile();
+  if (!complete) return err::kDiskFull;
+  // Never over a file that took the name meanwhile.
+  if (renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+    return err::kOk;
+  }
+  if (errno == EINVAL || errno == ENOSYS) {
+    if (link(partial.c_str(), name.c_str()) == 0) {
+      unlink(partial.c_str());
+      return err::kOk;
+    }
+  }
+  return err::kAccessDenied;
+}
+
+}  // namespace detail
 
 Result CreateReplacement(std::string_view path, Handle& handle) {
   IgnoreFileSizeSignal();
@@ -191,16 +216,23 @@ Result CreateRescueFile(std::string_view path, Handle& handle, std::string& host
     if (!res.device.empty() || res.root) return err::kAccessDenied;
     host = res.host;
   }
+  // The file is written under a name that says it is incomplete and takes
+  // the rescue name only once every byte is on disk: a full disk, or an end
+  // that comes before the writing does, leaves a name that says so.
   for (int n = 1; n < 100; ++n) {
     hostName = host + ".zaw-rescue";
     if (n > 1) hostName.append("-").append(std::to_string(n));
-    const int fd = open(hostName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    struct stat st;
+    if (lstat(hostName.c_str(), &st) == 0) continue;
+    const std::string partial = hostName + kIncomplete;
+    const int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return FromErrno(errno, true) & 0xFF;
     OpenFile f;
     f.mode = OpenMode::Write;
     f.fd = fd;
-    f.host = hostName;
+    f.host = partial;
+    f.rescueName = hostName;
     return NewHandle(std::move(f), handle);
   }
   return err::kFileExists;

@@ -81,7 +81,7 @@ void Wake() {
 }
 
 void (*volatile terminateHook)(int) = nullptr;
-volatile sig_atomic_t terminating = 0;  // the SIGHUP/SIGTERM whose hook is due
+volatile sig_atomic_t terminating = 0;  // the ending signal whose hook is due
 // How long the program has to reach its next look at the terminal before
 // the hook runs from the signal handler instead.
 constexpr unsigned kHookGraceSeconds = 3;
@@ -94,7 +94,11 @@ void EndBy(int sig) {
 
 void OnTerminate(int sig) {
   const int keep = errno;
-  if ((sig == SIGHUP || sig == SIGTERM) && terminateHook != nullptr) {
+  // Raw mode has no ISIG, so SIGINT and SIGQUIT come only from outside
+  // (kill(1)): an order to end, like SIGTERM. A crash shares this handler
+  // and must not wait for the hook.
+  const bool ordered = sig == SIGHUP || sig == SIGTERM || sig == SIGINT || sig == SIGQUIT;
+  if (ordered && terminateHook != nullptr) {
     // The hook saves the user's work with ordinary code (allocation, file
     // writes through the DOS layer), which is only safe outside a handler.
     if (!terminating) {

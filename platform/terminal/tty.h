@@ -11,13 +11,13 @@
 
 namespace platform::terminal {
 
-// Called once after SIGHUP or SIGTERM, before the terminal is put back and
-// the program ends: the place to save what would be lost. It runs outside
+// Called once after SIGHUP, SIGTERM, SIGINT or SIGQUIT, before the terminal
+// is put back and the program ends: the place to save what would be lost. It runs outside
 // the signal handler, at the program's next look at the terminal (so it may
 // allocate and write files); only a program that does not look within a few
 // seconds has it run from the handler as a last resort.
 void SetTerminateHook(void (*hook)(int signal));
-// Runs the hook of a SIGHUP or SIGTERM that has come, then ends the program
+// Runs the hook of an ending signal that has come, then ends the program
 // by that signal. Nothing happens when none has come.
 void RunPendingTerminate();
 

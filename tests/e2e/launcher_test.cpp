@@ -4,8 +4,10 @@
 #include "launcher/launcher.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -296,6 +298,125 @@ TEST_F(LauncherE2e, ShouldStartTheEditorThroughZawExeWithoutAPause) {
   EXPECT_EQ(starts().size(), 2u);
   EXPECT_FALSE(s->screen().contains(kReturnPrompt)) << s->screen().dump();
   EXPECT_TRUE(fs::is_symlink(dir_ + "/home/ZAW.EXE"));
+}
+
+// A process whose parent is `parent` (the first found), or 0.
+pid_t ChildOf(pid_t parent) {
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (comm) state ppid ...: comm may hold blanks, so read after ')'.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    std::string state;
+    pid_t ppid = 0;
+    rest >> state >> ppid;
+    if (ppid == parent) return static_cast<pid_t>(std::stol(name));
+  }
+  return 0;
+}
+
+// Waits for a process that is not ours to end (it may have been handed
+// to another parent); true when it has.
+bool WaitGone(pid_t pid, int timeoutMs = 10000) {
+  const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0) return errno == ESRCH;
+  pollfd p{fd, POLLIN, 0};
+  const bool gone = poll(&p, 1, timeoutMs) == 1;
+  close(fd);
+  return gone;
+}
+
+// The launcher is ended from outside while the shell or the editor runs
+// under it, with an ordinary shell above it as a user has (so no hang-up
+// comes from the terminal's session ending: what saves the child is the
+// launcher passing the signal on, or the child noticing its parent died).
+TEST_F(LauncherE2e, ShouldLeaveNoChildAndASaneTerminalWhenItIsKilled) {
+  struct Case {
+    const char* what;
+    int sig;      // sent to the launcher (or to the editor when it runs alone)
+    bool editor;  // the editor runs (else the real shell)
+    bool alone;   // the editor runs without the launcher
+  };
+  const Case cases[] = {
+      {"SIGTERM is passed on to the shell", SIGTERM, false, false},
+      {"SIGHUP is passed on to the shell", SIGHUP, false, false},
+      {"SIGKILL: the shell notices its launcher is gone", SIGKILL, false, false},
+      {"SIGTERM is passed on to the editor, which rescues the text", SIGTERM, true, false},
+      {"SIGKILL: the editor notices, rescues the text and ends", SIGKILL, true, false},
+      {"SIGINT from outside: the editor rescues as on SIGTERM", SIGINT, true, true},
+      {"SIGQUIT from outside: the editor rescues as on SIGTERM", SIGQUIT, true, true},
+  };
+  const std::string work = dir_ + "/work";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fs::remove(work + "/WORK.TXT.zaw-rescue");
+    fs::remove(dir_ + "/log");  // the stand-in counts its starts there
+    std::ofstream(work + "/WORK.TXT", std::ios::binary) << "saved\n";
+    {
+      std::ofstream(dir_ + "/script")
+          << "chdir " << work << "\tprog " << Dos(dir_ + "/home") << "\\ZAW.EXE\ttail WORK.TXT\n";
+    }
+    Options o;
+    // The shell above notes how the launcher ended in a file: text on the
+    // screen could land on the child's alternate screen and go with it.
+    fs::remove(dir_ + "/ended");
+    o.argv = {"/bin/sh", "-c", "\"$0\"; echo $? >\"$1\"; exec sleep 60", BuildPath("zapt!"),
+              dir_ + "/ended"};
+    if (k.alone) {
+      o.argv = {"/bin/sh",
+                "-c",
+                "cd \"$2\" && \"$0\" WORK.TXT; echo $? >\"$1\"; exec sleep 60",
+                BuildPath("zaw"),
+                dir_ + "/ended",
+                work};
+    }
+    o.env = {{"ZAPT_HOME", dir_ + "/home"}, {"ZAPT_DRIVES", "C=/"}};
+    if (k.editor && !k.alone) {
+      o.env.emplace_back("ZAPT_TEST_SHELL", BuildPath("tests/launcher/helpers/zapt_standin"));
+      o.env.emplace_back("ZAPT_STANDIN_LOG", dir_ + "/log");
+      o.env.emplace_back("ZAPT_STANDIN_SCRIPT", dir_ + "/script");
+    }
+    Session s(o);
+    ASSERT_TRUE(s.waitForText(k.editor ? "saved" : "Version 4.33")) << s.screen().dump();
+    if (k.editor) {
+      s.settle(200);
+      s.type("X");
+      ASSERT_TRUE(s.waitForText("Xsaved")) << s.screen().dump();
+    }
+    pid_t launcher = 0, child = 0;
+    ASSERT_TRUE(s.waitFor([&] {
+      launcher = ChildOf(s.pid());
+      child = launcher == 0 ? 0 : k.alone ? launcher : ChildOf(launcher);
+      return child != 0;
+    }));
+    ASSERT_EQ(kill(launcher, k.sig), 0);
+    EXPECT_TRUE(WaitGone(child)) << "the child is left running";
+    const auto ended = [&] {
+      std::ifstream in(dir_ + "/ended");
+      std::string code;
+      return std::getline(in, code) ? code : std::string();
+    };
+    ASSERT_TRUE(s.waitFor([&] { return !ended().empty(); })) << s.screen().dump();
+    EXPECT_EQ(ended(), std::to_string(128 + k.sig));
+    EXPECT_TRUE(s.waitFor([&] {
+      return !s.screen().altScreen() && s.screen().cursorVisible() && s.screen().mouseMode() == 0;
+    })) << s.screen().dump();
+    const termios t = s.modes();
+    EXPECT_TRUE(t.c_lflag & ICANON);
+    EXPECT_TRUE(t.c_lflag & ECHO);
+    EXPECT_TRUE(t.c_lflag & ISIG);
+    if (k.editor) {
+      std::ifstream in(work + "/WORK.TXT.zaw-rescue", std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Xsaved\n");
+      std::ifstream original(work + "/WORK.TXT", std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(original), {}), "saved\n");
+    }
+  }
 }
 
 }  // namespace

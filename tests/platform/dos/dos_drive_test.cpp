@@ -7,6 +7,35 @@ namespace {
 
 using namespace dos;
 
+TEST_F(DosTest, ADriveLetterGivenTwiceIsReportedNotResolved) {
+  struct Case {
+    std::string map;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"C=" + c + ",C=" + d, "drive C: is mapped twice"},
+      {"C=" + c + ",D=" + d + ",c=" + d, "drive C: is mapped twice"},
+      {"E=" + c + ":removable,D=" + d + ",E=" + d + ":label=X", "drive E: is mapped twice"},
+      {"C=relative", "\"C=relative\" is not L=/host/dir"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.map);
+    std::string problem;
+    EXPECT_EQ(ConfigureDrives(k.map, &problem), err::kInvalidData);
+    EXPECT_EQ(problem, k.problem);
+    // The map in use stays as it was.
+    EXPECT_EQ(ValidDrives(), (1u << 2) | (1u << 3));
+  }
+  // From the environment: the user is told, and C=/ stands in.
+  setenv("ZAPT_DRIVES", ("D=" + d + ",D=" + c).c_str(), 1);
+  std::string problem;
+  EXPECT_EQ(ConfigureFromEnvironment(&problem), err::kInvalidData);
+  unsetenv("ZAPT_DRIVES");
+  EXPECT_EQ(problem, "ZAPT_DRIVES cannot be used (drive D: is mapped twice); using C=/");
+  ASSERT_EQ(Drives().size(), 1u);
+  EXPECT_EQ(Drives()[0].root, "/");
+}
+
 TEST_F(DosTest, DriveMapFromText) {
   EXPECT_EQ(ValidDrives(), (1u << 2) | (1u << 3));
   EXPECT_EQ(CurrentDrive(), 'C');

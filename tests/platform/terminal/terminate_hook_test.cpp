@@ -7,8 +7,10 @@
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -38,20 +40,26 @@ void SlowHook(int) {
 
 void QuickHook(int) { Append("saved;"); }
 
-// Runs a child on a pseudo-terminal that gets SIGTERM with the hook set,
+// Runs a child on a pseudo-terminal that gets `sig` with the hook set,
 // then either looks at the terminal or never does; returns what the hook
 // wrote and the child's end.
-std::string RunChild(void (*hook)(int), bool looks, int& status) {
+std::string RunChild(void (*hook)(int), bool looks, int& status, int sig = SIGTERM,
+                     termios* after = nullptr) {
   markerPath = "/tmp/zapt_terminate_hook_" + std::to_string(getpid());
   std::remove(markerPath.c_str());
-  int master = -1;
-  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-  if (pid < 0) return "forkpty failed";
+  // The parent keeps the terminal open too, so its modes can be read after
+  // the child has gone.
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return "openpty failed";
+  const pid_t pid = fork();
+  if (pid < 0) return "fork failed";
   if (pid == 0) {
+    close(master);
+    if (login_tty(slave) != 0) _exit(11);
     platform::terminal::Tty tty;
     if (!tty.open() || !tty.start("", "")) _exit(10);
     platform::terminal::SetTerminateHook(hook);
-    kill(getpid(), SIGTERM);  // handled before kill returns
+    kill(getpid(), sig);  // handled before kill returns
     // Each signal wakes the program for another look, as input would.
     for (;;) {
       if (looks) platform::terminal::RunPendingTerminate();
@@ -59,6 +67,8 @@ std::string RunChild(void (*hook)(int), bool looks, int& status) {
     }
   }
   waitpid(pid, &status, 0);
+  if (after != nullptr) tcgetattr(slave, after);
+  close(slave);
   close(master);
   std::ifstream in(markerPath);
   std::stringstream s;
@@ -79,6 +89,23 @@ TEST(TerminateHook, ShouldRunTheHookFromTheAlarmWhenTheProgramNeverLooks) {
   EXPECT_EQ(RunChild(QuickHook, false, status), "saved;");
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
+
+// Every order to end from outside saves the work first and leaves the
+// terminal as it was: in raw mode Ctrl-C and Ctrl-\ send no signal, so a
+// SIGINT or SIGQUIT can only be such an order.
+TEST(TerminateHook, ShouldSaveAndRestoreOnEveryOrderToEnd) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(sig));
+    int status = 0;
+    termios after{};
+    EXPECT_EQ(RunChild(QuickHook, true, status, sig, &after), "saved;");
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_TRUE(after.c_lflag & ICANON);
+    EXPECT_TRUE(after.c_lflag & ECHO);
+    EXPECT_TRUE(after.c_lflag & ISIG);
+  }
 }
 
 }  // namespace
