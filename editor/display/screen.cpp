@@ -231,8 +231,8 @@ int permille_percent(int32_t p) {
   return p / 10 + (p % 10 > 4 ? 1 : 0);
 }
 
-void draw_status(const EditWindow* w) {
-  if (key_waiting()) return;
+bool draw_status(const EditWindow* w) {
+  if (key_waiting()) return false;
   row_fill(Colours[kWindowStatus]);
   for (int c = 46; c <= 52; ++c) rowAttrs[c - 1] |= 0x80;
   if (Zoomed) row_put(1, "Zoom");
@@ -247,12 +247,16 @@ void draw_status(const EditWindow* w) {
   row_put(74, "Col");
   row_put(78, std::to_string(w->cursorCol));
   row_write(w->topRow);
+  return true;
 }
 
 bool redraw_all() {
   EditWindow* cur = CurrentWindow;
   if (cur == nullptr) return true;
   int rows = 0;
+  // A status line left out for a waiting key is still owed: the request
+  // stays, so that idle work draws it once the keys have stopped.
+  bool statusesDrawn = true;
   draw_text_row(cur, cur->textTop + cur->cursorRow - 1, cur->curLine);
   ++rows;
   EditWindow* w = cur;
@@ -271,12 +275,12 @@ bool redraw_all() {
         if (line != nullptr) line = line->next;
         if (give_way(rows)) return false;
       }
-      draw_status(w);
+      if (!draw_status(w)) statusesDrawn = false;
     }
     w = w->next;
   } while (w != cur);
   prompt_redraw();
-  RedrawNeeded = false;
+  RedrawNeeded = !statusesDrawn;
   ScrollCount = 0;
   FullRedrawLock = true;
   return true;
