@@ -358,7 +358,9 @@ bool count_lines(EditWindow* w) {
   const int64_t rest = std::max<int64_t>(0, line_length(w->curLine) - w->cursorCol + 1);
   const int64_t before = firstS + 2 * (firstN - 1) - rest;
   const auto permille = static_cast<int32_t>(chars <= 0 ? 0 : before * 1000 / chars);
-  if (permille > w->permille + 1 || permille < w->permille - 1) RedrawNeeded = true;
+  // Whenever the figure on the status line changes, however small the step:
+  // a step of one permille can round to another percentage.
+  if (permille_percent(permille) != permille_percent(w->permille)) RedrawNeeded = true;
   w->permille = permille;
   return true;
 }

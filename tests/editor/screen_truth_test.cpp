@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,96 @@ TEST_F(ScreenTruth, TheScreenShowsTheStateOnceTheKeysStop) {
         c.finish);
     EXPECT_EQ(seen, c.status) << m.dump();
     EXPECT_EQ(difference, "");
+  }
+}
+
+// Commands whose keys end in the command (no dialog left open), as key
+// bytes: 0 then a scan code is an extended key.
+std::string ext(uint8_t scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+
+// Keys as a person reads them: ^K, <72> for an extended key.
+std::string printable(const std::string& keys) {
+  std::string out;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const auto k = static_cast<uint8_t>(keys[i]);
+    if (k == 0 && i + 1 < keys.size())
+      out += "<" + std::to_string(static_cast<uint8_t>(keys[++i])) + ">";
+    else if (k < 32)
+      out += std::string("^") + static_cast<char>(k + 64);
+    else
+      out += static_cast<char>(k);
+  }
+  return out;
+}
+
+std::vector<std::string> random_command_pool() {
+  namespace sc = platform::scan;
+  return {ext(sc::kUp),
+          ext(sc::kDown),
+          ext(sc::kLeft),
+          ext(sc::kRight),
+          ext(sc::kPgUp),
+          ext(sc::kPgDn),
+          ext(sc::kHome),
+          ext(sc::kEnd),
+          ext(sc::kCtrlLeft),
+          ext(sc::kCtrlRight),
+          ext(sc::kDel),
+          "\x11\x03",
+          "\x11\x12",
+          "\x11\x13",
+          "\x11\x04",
+          "\x16",
+          "\x0d",
+          "\x08",
+          "\x19",
+          "\x0e",
+          "\x14",
+          "\x0b\x02",
+          "\x0b\x0b",
+          "\x0b\x08",
+          "\x0f\x0e",
+          "\x0f\x13" + ext(sc::kUp) + ext(sc::kUp) + "\r",
+          "\x0bz",
+          "\x11g",
+          "\x0a\x03"
+          "7\r",
+          "\x0a\x0c"
+          "40\r",
+          "\x17",
+          "\x1a",
+          "\x11\x09",
+          "x",
+          "Hello, ",
+          "\t"};
+}
+
+TEST_F(ScreenTruth, RandomCommandsLeaveTheScreenAsACompleteRedrawDrawsIt) {
+  const std::vector<std::string> pool = random_command_pool();
+  for (const unsigned seed : {1u, 7u, 42u, 1994u, 31337u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    reset_editor(1 << 20);
+    write_file("A.TXT", file_of_1002_bytes());
+    start({"A.TXT", "A.TXT"});
+    std::mt19937 random(seed);
+    std::vector<std::string> differences;
+    std::string sent;
+    for (int step = 0; step < 40; ++step) {
+      // Half the steps are bursts of several commands arriving together.
+      const bool burst = random() % 2 == 0;
+      const int count = burst ? 2 + static_cast<int>(random() % 8) : 1;
+      std::string keys_sent;
+      for (int i = 0; i < count; ++i) keys_sent += pool[random() % pool.size()];
+      keys(keys_sent, burst);
+      sent += (burst ? " burst[" : " [") + printable(keys_sent) + "]";
+      m.console.then([&differences, sent, step] {
+        const std::string d = redraw_difference(true);
+        if (!d.empty())
+          differences.push_back("after step " + std::to_string(step) + " of" + sent + ": " + d);
+      });
+    }
+    run_then([] {});
+    EXPECT_TRUE(differences.empty()) << (differences.empty() ? "" : differences.front());
   }
 }
 
