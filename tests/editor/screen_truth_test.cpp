@@ -214,6 +214,7 @@ TEST_F(ScreenTruth, RandomCommandsLeaveTheScreenAsACompleteRedrawDrawsIt) {
     std::mt19937 random(seed);
     std::vector<std::string> differences;
     std::string sent;
+    int looks = 0;
     for (int step = 0; step < 40; ++step) {
       // Half the steps are bursts of several commands arriving together.
       const bool burst = random() % 2 == 0;
@@ -222,13 +223,15 @@ TEST_F(ScreenTruth, RandomCommandsLeaveTheScreenAsACompleteRedrawDrawsIt) {
       for (int i = 0; i < count; ++i) keys_sent += pool[random() % pool.size()];
       keys(keys_sent, burst);
       sent += (burst ? " burst[" : " [") + printable(keys_sent) + "]";
-      m.console.then([&differences, sent, step] {
+      m.console.then([&differences, &looks, sent, step] {
+        ++looks;
         const std::string d = redraw_difference(true);
         if (!d.empty())
           differences.push_back("after step " + std::to_string(step) + " of" + sent + ": " + d);
       });
     }
     run_then([] {});
+    EXPECT_EQ(looks, 40) << "every step ends with the editor idle";
     EXPECT_TRUE(differences.empty()) << (differences.empty() ? "" : differences.front());
   }
 }
