@@ -106,10 +106,10 @@ const LagCase kLagCases[] = {
      "", "", 2, 55, "1%      Line 1     Col 6 "},
     {"two windows, ^O^S and twenty Up together: the lower status line is drawn", true, true, "",
      "\x0f\x13" + times(kUp, 20), "\r", 5, 6, "A.TXT"},
-    {"unbound ^K z and ^Q g, r and ^Q^S together: the column follows", true, false,
+    {"unbound ^K z and ^Q g, then r and ^Q^S together: the column follows", true, false,
      "\x0a\x03"
-     "6\r",
-     "\x0bz\x11gr\x11\x13", "", 2, 74, "Col 1  "},
+     "6\r\x0bz\x11g",
+     "r\x11\x13", "", 2, 74, "Col 1  "},
     {"unbound ^K z and ^Q g, r, then ^Q^S together: the column follows", true, false,
      "\x0a\x03"
      "6\r"
