@@ -70,6 +70,17 @@ void apply_cursor_shape() {
 // the line structure changed since the last complete redraw.
 bool give_way(int& rows) { return ++rows % 4 == 0 && FullRedrawLock && key_waiting(); }
 
+// A redraw a waiting key stopped stays requested.
+bool cut_short() {
+  RedrawNeeded = true;
+  return false;
+}
+
+// A status line left out for a waiting key is still owed: the request
+// stays, so that idle work draws it once the keys have stopped. Kept out of
+// line, off the path of every redraw.
+[[gnu::cold, gnu::noinline]] void status_owed() { RedrawNeeded = true; }
+
 
 std::string file_part(const std::string& name) {
   const size_t cut = name.find_last_of(":\\");
@@ -231,8 +242,8 @@ int permille_percent(int32_t p) {
   return p / 10 + (p % 10 > 4 ? 1 : 0);
 }
 
-bool draw_status(const EditWindow* w) {
-  if (key_waiting()) return false;
+void draw_status(const EditWindow* w) {
+  if (key_waiting()) return status_owed();
   row_fill(Colours[kWindowStatus]);
   for (int c = 46; c <= 52; ++c) rowAttrs[c - 1] |= 0x80;
   if (Zoomed) row_put(1, "Zoom");
@@ -247,18 +258,16 @@ bool draw_status(const EditWindow* w) {
   row_put(74, "Col");
   row_put(78, std::to_string(w->cursorCol));
   row_write(w->topRow);
-  return true;
 }
 
 bool redraw_all() {
   EditWindow* cur = CurrentWindow;
   if (cur == nullptr) return true;
   int rows = 0;
-  // A status line left out for a waiting key is still owed: the request
-  // stays, so that idle work draws it once the keys have stopped.
-  bool statusesDrawn = true;
   draw_text_row(cur, cur->textTop + cur->cursorRow - 1, cur->curLine);
   ++rows;
+  // Cleared before the windows, so that what is left undrawn asks again.
+  RedrawNeeded = false;
   EditWindow* w = cur;
   do {
     if (w->shown) {
@@ -267,20 +276,19 @@ bool redraw_all() {
       for (int r = cursorScreenRow + 1; r <= w->bottomRow; ++r) {
         draw_text_row(w, r, line);
         if (line != nullptr) line = line->next;
-        if (give_way(rows)) return false;
+        if (give_way(rows)) return cut_short();
       }
       line = w->topLine;
       for (int r = w->textTop; r <= cursorScreenRow && r <= w->bottomRow; ++r) {
         draw_text_row(w, r, line);
         if (line != nullptr) line = line->next;
-        if (give_way(rows)) return false;
+        if (give_way(rows)) return cut_short();
       }
-      if (!draw_status(w)) statusesDrawn = false;
+      draw_status(w);
     }
     w = w->next;
   } while (w != cur);
   prompt_redraw();
-  RedrawNeeded = !statusesDrawn;
   ScrollCount = 0;
   FullRedrawLock = true;
   return true;
