@@ -1,6 +1,7 @@
 // The shell's screen is what a complete redraw of its state draws, after
 // random keys among the commands that only look (the file window's cursor,
-// Sort, the menu cursor, the display switches, Help opened and closed),
+// Sort, Files, the menu cursor, the display switches, Help opened and
+// closed by F1 and from the menu),
 // typed one at a time or arriving in bursts.
 #include <gtest/gtest.h>
 
@@ -33,7 +34,8 @@ std::vector<Command> LookingCommands() {
           {{0, sc::kLeft}},     {{0, sc::kRight}},    {{' ', 0}},
           {{'\t', 0}},          {{0, sc::kShiftTab}}, {{'s', 0}, {'n', 0}, {'\r', 0}},
           {{'s', 0}, {'s', 0}}, {{'s', 0}, {'e', 0}}, {{0, sc::kAltV}},
-          {{0, sc::kAltW}},     {{0, sc::kAltK}},     {{0, sc::kF1}, {27, 1}}};
+          {{0, sc::kAltW}},     {{0, sc::kAltK}},     {{0, sc::kF1}, {27, 1}},
+          {{'f', 0}},           {{'h', 0}, {27, 1}}};
 }
 
 std::string ScreenText() {
