@@ -11,6 +11,7 @@
 
 #include "platform/machine.h"
 #include "platform/scan_codes.h"
+#include "shell/core/layout.h"
 #include "shell/core/main_loop.h"
 #include "shell/core/menu.h"
 #include "shell/core/status_windows.h"
@@ -49,6 +50,13 @@ std::string ScreenText() {
   return out;
 }
 
+// The host disk's total and free bytes, which other programs change
+// between two readings.
+bool HostDiskFigure(int row, int col) {
+  return layout.statusShown && (row == 4 || row == 5) && col >= layout.statusLeft + 2 &&
+         col < layout.statusLeft + 12;
+}
+
 // The first cell where the screen differs from a complete redraw, "" when
 // none. The redraw is the shell's own, from a cleared screen.
 std::string RedrawDifference() {
@@ -80,6 +88,7 @@ std::string RedrawDifference() {
   // highlighted word's, by what came last, not by any state to compare.
   const size_t hintRow = static_cast<size_t>(v.rows() - 1) * platform::VideoBuffer::kColumns;
   for (size_t i = 0; i < hintRow; ++i) {
+    if (HostDiskFigure(static_cast<int>(i) / 80 + 1, static_cast<int>(i) % 80 + 1)) continue;
     const platform::Cell a = before[i], b = v.data()[i];
     // A blank shows only its background: its foreground colour is what the
     // last prompt there left, invisible and no part of the state.
