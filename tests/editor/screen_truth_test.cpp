@@ -164,44 +164,51 @@ std::string printable(const std::string& keys) {
 
 std::vector<std::string> random_command_pool() {
   namespace sc = platform::scan;
-  return {ext(sc::kUp),
-          ext(sc::kDown),
-          ext(sc::kLeft),
-          ext(sc::kRight),
-          ext(sc::kPgUp),
-          ext(sc::kPgDn),
-          ext(sc::kHome),
-          ext(sc::kEnd),
-          ext(sc::kCtrlLeft),
-          ext(sc::kCtrlRight),
-          ext(sc::kDel),
-          "\x11\x03",
-          "\x11\x12",
-          "\x11\x13",
-          "\x11\x04",
-          "\x16",
-          "\x0d",
-          "\x08",
-          "\x19",
-          "\x0e",
-          "\x14",
-          "\x0b\x02",
-          "\x0b\x0b",
-          "\x0b\x08",
-          "\x0f\x0e",
-          "\x0f\x13" + ext(sc::kUp) + ext(sc::kUp) + "\r",
-          "\x0bz",
-          "\x11g",
-          "\x0a\x03"
-          "7\r",
-          "\x0a\x0c"
-          "40\r",
-          "\x17",
-          "\x1a",
-          "\x11\x09",
-          "x",
-          "Hello, ",
-          "\t"};
+  return {
+      ext(sc::kUp),
+      ext(sc::kDown),
+      ext(sc::kLeft),
+      ext(sc::kRight),
+      ext(sc::kPgUp),
+      ext(sc::kPgDn),
+      ext(sc::kHome),
+      ext(sc::kEnd),
+      ext(sc::kCtrlLeft),
+      ext(sc::kCtrlRight),
+      ext(sc::kDel),
+      "\x11\x03",
+      "\x11\x12",
+      "\x11\x13",
+      "\x11\x04",
+      "\x16",
+      "\x0d",
+      "\x08",
+      "\x19",
+      "\x0e",
+      "\x14",
+      "\x0b\x02",
+      "\x0b\x0b",
+      "\x0b\x08",
+      "\x0f\x0e",
+      "\x0f\x13" + ext(sc::kUp) + ext(sc::kUp) + "\r",
+      "\x0bz",
+      "\x11g",
+      "\x0a\x03"
+      "7\r",
+      "\x0a\x0c"
+      "40\r",
+      "\x17",
+      "\x1a",
+      "\x11\x09",
+      "x",
+      "Hello, ",
+      "\t",
+      "\x0b"
+      "3",         // set marker 3
+      "\x0b\x0d",  // markers shown or hidden
+      "\x0b\x14",  // mark a word
+      "\x11\x0c"   // restore the line
+  };               // restore the line
 }
 
 TEST_F(ScreenTruth, RandomCommandsLeaveTheScreenAsACompleteRedrawDrawsIt) {
