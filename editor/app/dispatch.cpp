@@ -49,7 +49,13 @@ void for_each_shown_window(F&& f) {
 
 void after_command(const CursorSpot& before, uint8_t code) {
   AbortFlag = ErrorFlag = AbortableOperation = false;
-  if (OpenWindowCount == 0 || CurrentWindow == nullptr) return;
+  if (CurrentWindow == nullptr) return;
+  // The start-up window is on the screen before any file is open: what a
+  // command changed in it (the typing mode) is drawn like anywhere else.
+  if (OpenWindowCount == 0) {
+    RedrawNeeded = true;
+    return;
+  }
   const CursorSpot now = cursor_spot();
   if (now.line != before.line || now.col != before.col)
     LastPosition = TextPos{before.line, before.col};
@@ -175,7 +181,10 @@ bool idle_work() {
   for_each_shown_window([&](EditWindow* w) {
     if (counted && !count_lines(w)) counted = false;
   });
-  return counted;
+  // Counting finds the line number and percentage the status lines show:
+  // a change asks for another pass, or the screen would keep the old
+  // figures until the next key.
+  return counted && !RedrawNeeded && !CursorPlaceNeeded;
 }
 
 void main_loop() {

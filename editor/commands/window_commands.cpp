@@ -172,6 +172,9 @@ void ResizeWindow() {
   const bool blockCursor = Installed.blockCursorOn;
   Installed.blockCursorOn = false;
   for (;;) {
+    // A redraw cut short by keys typed ahead (the status lines it left
+    // out) is finished before waiting, or the screen would stay wrong.
+    if (RedrawNeeded && !key_waiting()) redraw_all();
     const uint8_t key = key_read();
     if (key == 13 || key == 27 || AbortFlag) break;
     if (key != 0) continue;

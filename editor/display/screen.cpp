@@ -70,6 +70,17 @@ void apply_cursor_shape() {
 // the line structure changed since the last complete redraw.
 bool give_way(int& rows) { return ++rows % 4 == 0 && FullRedrawLock && key_waiting(); }
 
+// A redraw a waiting key stopped stays requested.
+bool cut_short() {
+  RedrawNeeded = true;
+  return false;
+}
+
+// A status line left out for a waiting key is still owed: the request
+// stays, so that idle work draws it once the keys have stopped. Kept out of
+// line, off the path of every redraw.
+[[gnu::cold, gnu::noinline]] void status_owed() { RedrawNeeded = true; }
+
 
 std::string file_part(const std::string& name) {
   const size_t cut = name.find_last_of(":\\");
@@ -232,7 +243,7 @@ int permille_percent(int32_t p) {
 }
 
 void draw_status(const EditWindow* w) {
-  if (key_waiting()) return;
+  if (key_waiting()) return status_owed();
   row_fill(Colours[kWindowStatus]);
   for (int c = 46; c <= 52; ++c) rowAttrs[c - 1] |= 0x80;
   if (Zoomed) row_put(1, "Zoom");
@@ -255,6 +266,8 @@ bool redraw_all() {
   int rows = 0;
   draw_text_row(cur, cur->textTop + cur->cursorRow - 1, cur->curLine);
   ++rows;
+  // Cleared before the windows, so that what is left undrawn asks again.
+  RedrawNeeded = false;
   EditWindow* w = cur;
   do {
     if (w->shown) {
@@ -263,20 +276,19 @@ bool redraw_all() {
       for (int r = cursorScreenRow + 1; r <= w->bottomRow; ++r) {
         draw_text_row(w, r, line);
         if (line != nullptr) line = line->next;
-        if (give_way(rows)) return false;
+        if (give_way(rows)) return cut_short();
       }
       line = w->topLine;
       for (int r = w->textTop; r <= cursorScreenRow && r <= w->bottomRow; ++r) {
         draw_text_row(w, r, line);
         if (line != nullptr) line = line->next;
-        if (give_way(rows)) return false;
+        if (give_way(rows)) return cut_short();
       }
       draw_status(w);
     }
     w = w->next;
   } while (w != cur);
   prompt_redraw();
-  RedrawNeeded = false;
   ScrollCount = 0;
   FullRedrawLock = true;
   return true;
@@ -354,7 +366,9 @@ bool count_lines(EditWindow* w) {
   const int64_t rest = std::max<int64_t>(0, line_length(w->curLine) - w->cursorCol + 1);
   const int64_t before = firstS + 2 * (firstN - 1) - rest;
   const auto permille = static_cast<int32_t>(chars <= 0 ? 0 : before * 1000 / chars);
-  if (permille > w->permille + 1 || permille < w->permille - 1) RedrawNeeded = true;
+  // Whenever the figure on the status line changes, however small the step:
+  // a step of one permille can round to another percentage.
+  if (permille_percent(permille) != permille_percent(w->permille)) RedrawNeeded = true;
   w->permille = permille;
   return true;
 }

@@ -37,9 +37,11 @@ void put_attr(int count, int row, int col, uint8_t attr);
 void screen_read(int row, int col, int count, uint8_t* to);
 
 void draw_text_row(const EditWindow* w, int screenRow, const TextLine* line);
+// Left out while a key waits; redraw_all then keeps RedrawNeeded set.
 void draw_status(const EditWindow* w);
 // Redraws the shown windows, cursor row first; false when a waiting key
-// cut it short (RedrawNeeded then stays set).
+// cut it short (RedrawNeeded then stays set). A status line left out for a
+// waiting key leaves RedrawNeeded set too.
 bool redraw_all();
 void scroll_one();
 void place_cursor();
