@@ -140,6 +140,10 @@ bool save_file(const std::string& name, bool noKeyPoll) {
     show_error(read.partMessage);
     return false;
   }
+  if (!file_name_valid(name)) {
+    show_error(msg::kInvalidFileName);
+    return false;
+  }
   prompt_working();
   const bool wasAbortable = AbortableOperation;
   AbortableOperation = true;
@@ -159,13 +163,19 @@ bool save_file(const std::string& name, bool noKeyPoll) {
     ok = out.flush();
   }
   AbortableOperation = wasAbortable;
+  bool backupRefused = false;
   if (device) {
     dos::Close(h);
+    // The text went out but is kept nowhere: it stays unsaved, so that
+    // quitting still asks about it.
+    if (ok) show_error(msg::kDeviceNotSaved);
+    return false;
   } else if (!ok) {
     dos::AbandonReplacement(h);
   } else {
     bool backupFailed = false;
-    const dos::Result c = dos::CommitReplacement(h, backup_name(name), backupFailed);
+    const std::string backup = backup_for(name, backupRefused);
+    const dos::Result c = dos::CommitReplacement(h, backup, backupFailed);
     if (backupFailed) {
       show_error(msg::kNoBackup);
       return false;
@@ -183,12 +193,18 @@ bool save_file(const std::string& name, bool noKeyPoll) {
     if (v == nullptr || v == w) break;
   }
   RedrawNeeded = true;
+  // The save itself went through; the user learns the old backup stayed.
+  if (backupRefused) show_error(msg::kNoBackup);
   return true;
 }
 
 bool write_block(const std::string& name, bool exists, bool append) {
   if (BlockBeginPos.line == nullptr || BlockEndPos.line == nullptr || BlockHidden) {
     show_error(msg::kNoBlock);
+    return false;
+  }
+  if (!file_name_valid(name)) {
+    show_error(msg::kInvalidFileName);
     return false;
   }
   prompt_working();
@@ -276,13 +292,16 @@ bool write_block(const std::string& name, bool exists, bool append) {
     dos::AbandonReplacement(h);
     return false;
   }
-  bool backupFailed = false;
-  const dos::Result c = dos::CommitReplacement(h, exists ? backup_name(name) : "", backupFailed);
+  bool backupFailed = false, backupRefused = false;
+  const std::string backup = exists ? backup_for(name, backupRefused) : "";
+  const dos::Result c = dos::CommitReplacement(h, backup, backupFailed);
   if (backupFailed) {
     show_error(msg::kNoBackup);
     return false;
   }
-  return !report_io_error(io_result_of(c));
+  if (report_io_error(io_result_of(c))) return false;
+  if (backupRefused) show_error(msg::kNoBackup);
+  return true;
 }
 
 void files_rescue_all() {
