@@ -120,5 +120,51 @@ TEST_F(ZawFiles, AClosedTerminalLeavesTheUnsavedTextInARescueFile) {
   EXPECT_TRUE(s.modes().c_lflag & ICANON) << "the terminal is given back";
 }
 
+// Host paths on the command line open the file they name, through the
+// drive map, and a save changes that file only.
+TEST_F(ZawFiles, HostPathsOnTheCommandLineOpenAndSaveTheirFile) {
+  fs::create_directories(dir / "sub");
+  fs::create_directories(dir / "other");
+  std::ofstream(dir / "sub" / "abcdefghij.txt", std::ios::binary) << "long\n";
+  std::ofstream(dir / "sub" / "abcdefgh.txt", std::ios::binary) << "eight\n";
+  struct Case {
+    const char* what;
+    std::string arg;
+    fs::path cwd;
+    fs::path file;
+    std::string shows;
+  } cases[] = {
+      {"absolute", (dir / "sub" / "abcdefghij.txt").string(), dir, dir / "sub" / "abcdefghij.txt", "long"},
+      {"relative, up and down", "../sub/abcdefgh.txt", dir / "other", dir / "sub" / "abcdefgh.txt",
+       "eight"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = read_file(c.file);
+    Options o = options(c.arg);
+    o.cwd = c.cwd.string();
+    Session s(o);
+    ASSERT_TRUE(s.waitForText(c.shows)) << s.screen().dump();
+    s.settle(200);
+    s.type("X");
+    s.send("\x0b\x13");  // ^K^S
+    EXPECT_TRUE(s.waitFor([&] { return read_file(c.file) == "X" + before; })) << s.screen().dump();
+    s.send("\x0b\x11");  // ^K^Q: saved, so no question
+    EXPECT_NE(s.waitExit(5000), -1) << s.screen().dump();
+  }
+  EXPECT_EQ(read_file(dir / "sub" / "abcdefghij.txt"), "Xlong\n");
+  EXPECT_EQ(read_file(dir / "sub" / "abcdefgh.txt"), "Xeight\n");
+}
+
+TEST_F(ZawFiles, APathOutsideEveryDriveIsSaidAndTheEditorStillStarts) {
+  Session s(options("/zapt-nowhere/notes.txt"));
+  ASSERT_TRUE(s.waitForText("outside every drive")) << s.screen().dump();
+  s.send("\x1b");
+  ASSERT_TRUE(s.waitForText("NONAME")) << s.screen().dump();
+  s.send("\x0b\x11");
+  EXPECT_NE(s.waitExit(5000), -1) << s.screen().dump();
+  EXPECT_FALSE(fs::exists(dir / "notes.txt"));
+}
+
 }  // namespace
 }  // namespace e2e
