@@ -93,6 +93,38 @@ bool write_lines(Output& out, const TextLine* first, int firstCol, const TextLin
 }
 
 
+// The file's content, whole, under the backup name; the backup itself
+// takes its name only when complete.
+bool copy_to_backup(const std::string& name, const std::string& backup) {
+  dos::Handle from, to;
+  if (dos::Open(name, dos::OpenMode::Read, from) != dos::err::kOk) return false;
+  if (dos::CreateReplacement(backup, to) != dos::err::kOk) {
+    dos::Close(from);
+    return false;
+  }
+  constexpr uint32_t kStep = uint32_t{8} << 20;
+  bool ok = true;
+  for (;;) {
+    dos::CopyCount done;
+    if (dos::CopyData(from, to, kStep, done) != dos::err::kOk || done.written != done.got) {
+      ok = false;
+      break;
+    }
+    if (done.got < kStep) break;
+  }
+  if (ok) {
+    dos::CopyFileTime(from, to);
+    dos::CopyFileMode(from, to);
+  }
+  dos::Close(from);
+  if (!ok) {
+    dos::AbandonReplacement(to);
+    return false;
+  }
+  bool backupFailed = false;
+  return dos::CommitReplacement(to, "", backupFailed) == dos::err::kOk;
+}
+
 }  // namespace
 
 std::string compress_blanks(std::string_view text, int tabSize) {
@@ -145,11 +177,27 @@ bool save_file(const std::string& name, bool noKeyPoll) {
     return false;
   }
   prompt_working();
-  const bool wasAbortable = AbortableOperation;
-  AbortableOperation = true;
   const bool device = file_is_device(name);
+  // A file with other names (hard links) keeps them only when written in
+  // place: its old content is copied to the backup first, which then holds
+  // it whatever happens to the write. Without a backup to copy to, the
+  // links give way to the safe replacement.
+  bool backupRefused = false;
+  const std::string backup = device ? "" : backup_for(name, backupRefused);
+  uint32_t links = 0;
+  const bool inPlace = !device && !backup.empty() && dos::GetLinkCount(name, links) == dos::err::kOk &&
+                       links > 1;
+  if (inPlace && !copy_to_backup(name, backup)) {
+    show_error(msg::kNoBackup);
+    return false;
+  }
+  const bool wasAbortable = AbortableOperation;
+  // Stopping a write in place half-way would leave half a file.
+  AbortableOperation = !inPlace;
   dos::Handle h;
-  const dos::Result r = device ? dos::Create(name, 0, h) : dos::CreateReplacement(name, h);
+  const dos::Result r = device    ? dos::Create(name, 0, h)
+                        : inPlace ? dos::Open(name, dos::OpenMode::ReadWrite, h)
+                                  : dos::CreateReplacement(name, h);
   if (r != dos::err::kOk) {
     AbortableOperation = wasAbortable;
     report_io_error(io_result_of(r));
@@ -157,24 +205,36 @@ bool save_file(const std::string& name, bool noKeyPoll) {
   }
   const FileFormat format = file_format(w->fileId);
   Output out(h, true);
-  bool ok = write_lines(out, file_first_line(w), 1, nullptr, 0, format, !noKeyPoll) && !AbortFlag;
+  bool ok = write_lines(out, file_first_line(w), 1, nullptr, 0, format, !noKeyPoll && !inPlace) &&
+            !AbortFlag;
   if (ok && !device && format.eofMark) {
     out.raw(std::string_view(&kEofMark, 1));
     ok = out.flush();
   }
   AbortableOperation = wasAbortable;
-  bool backupRefused = false;
   if (device) {
     dos::Close(h);
     // The text went out but is kept nowhere: it stays unsaved, so that
     // quitting still asks about it.
     if (ok) show_error(msg::kDeviceNotSaved);
     return false;
+  } else if (inPlace) {
+    uint32_t written = 0;
+    // Nothing of a longer old text stays behind the new end.
+    if (ok && dos::Write(h, "", 0, written) != dos::err::kOk) ok = false;
+    const dos::Result c = dos::Close(h);
+    if (ok && c != dos::err::kOk) {
+      report_io_error(io_result_of(c));
+      ok = false;
+    }
+    if (!ok) {
+      show_error(msg::kOldTextInBackup);
+      return false;
+    }
   } else if (!ok) {
     dos::AbandonReplacement(h);
   } else {
     bool backupFailed = false;
-    const std::string backup = backup_for(name, backupRefused);
     const dos::Result c = dos::CommitReplacement(h, backup, backupFailed);
     if (backupFailed) {
       show_error(msg::kNoBackup);

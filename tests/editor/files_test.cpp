@@ -428,6 +428,7 @@ TEST_F(FileTableTest, SavesKeepTheFileAndTellWhatTheyCouldNotDo) {
     int error;  // the message shown; 0: none
     HostFiles after;
     size_t files;  // regular files afterwards, backups included
+    const char* link = nullptr;  // a second name given to the opened file first
   } cases[] = {
       {"a .BAK file is not its own backup: it is saved and kept", {{"data.bak", "precious\n"}},
        nullptr, "data.bak", "data.bak", true, 0, {{"data.bak", "new\n"}}, 1},
@@ -440,12 +441,16 @@ TEST_F(FileTableTest, SavesKeepTheFileAndTellWhatTheyCouldNotDo) {
        {{"serial", "new"}}, 1},
       {"a new name that is no DOS name is refused, never cut", {{"abcdefgh.txt", "eight\n"}}, nullptr,
        "new.txt", "abcdefghij.txt", false, 440, {{"abcdefgh.txt", "eight\n"}}, 1},
+      {"a file's hard links are kept, its old text copied to the backup", {{"linked.txt", "old\n"}},
+       nullptr, "linked.txt", "linked.txt", true, 0,
+       {{"linked.txt", "new\n"}, {"other.txt", "new\n"}, {"linked.bak", "old\n"}}, 3, "other.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     setup_row(c.before);
     ASSERT_EQ(dos::ConfigureDevice("COM1", (dir / "serial").string()), 0);
     if (c.readOnly != nullptr) fs::permissions(dir / c.readOnly, fs::perms::owner_write, fs::perm_options::remove);
+    if (c.link != nullptr) fs::create_hard_link(dir / c.openAs, dir / c.link);
     ASSERT_TRUE(file_open_into_window(normalise_name(c.openAs)));
     give_text(CurrentWindow, {"new"});
     CurrentWindow->modified = true;
@@ -463,6 +468,26 @@ TEST_F(FileTableTest, SavesKeepTheFileAndTellWhatTheyCouldNotDo) {
     }
     dos::ConfigureDevice("COM1", "");
   }
+}
+
+TEST_F(FileTableTest, AFailedWriteInPlaceSaysSoAndTheBackupHoldsTheOldText) {
+  setup_row({{"linked.txt", "precious\r\n\x1A"}});
+  fs::create_hard_link(dir / "linked.txt", dir / "other.txt");
+  ASSERT_TRUE(file_open_into_window(normalise_name("linked.txt")));
+  give_text(CurrentWindow, {std::string(900, 'z'), std::string(900, 'y')});
+  CurrentWindow->modified = true;
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool saved = save_file(CurrentWindow->fileName, false);
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(last_error_number(), 443);
+  EXPECT_TRUE(CurrentWindow->modified);
+  EXPECT_EQ(bytes_of("linked.bak"), "precious\r\n\x1A");
+  EXPECT_EQ(fs::hard_link_count(dir / "other.txt"), 2u) << "the links are still one file";
 }
 
 // Names are never cut to fit 8.3: each row types a name at the open
