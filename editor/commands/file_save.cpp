@@ -92,7 +92,6 @@ bool write_lines(Output& out, const TextLine* first, int firstCol, const TextLin
   return out.flush();
 }
 
-
 // The file's content, whole, under the backup name; the backup itself
 // takes its name only when complete.
 bool copy_to_backup(const std::string& name, const std::string& backup) {
@@ -185,8 +184,8 @@ bool save_file(const std::string& name, bool noKeyPoll) {
   bool backupRefused = false;
   const std::string backup = device ? "" : backup_for(name, backupRefused);
   uint32_t links = 0;
-  const bool inPlace = !device && !backup.empty() && dos::GetLinkCount(name, links) == dos::err::kOk &&
-                       links > 1;
+  const bool inPlace =
+      !device && !backup.empty() && dos::GetLinkCount(name, links) == dos::err::kOk && links > 1;
   if (inPlace && !copy_to_backup(name, backup)) {
     show_error(msg::kNoBackup);
     return false;
