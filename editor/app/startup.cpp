@@ -33,6 +33,7 @@ namespace {
 
 constexpr size_t kMaxCommandLine = 255;
 constexpr int kMaxArguments = 3;
+constexpr size_t kMaxPromptName = 80;
 
 bool has_wildcard(const std::string& arg) {
   return arg.find_first_of("*?") != std::string::npos;
@@ -163,6 +164,16 @@ std::string command_line_text(const std::vector<std::string>& args, bool& lines4
       // some other file, or none.
       std::string dosName;
       message = host_path_to_dos(arg, dosName);
+      // The file prompt takes 80 characters: a name within the current
+      // directory goes without it, and a longer one is refused rather
+      // than cut to some other name.
+      std::string here;
+      if (message == 0 && dos::GetCurrentDirectory(0, here) == dos::err::kOk && !here.empty()) {
+        if (here.back() != '\\') here += '\\';
+        if (dosName.size() > here.size() && dosName.compare(0, here.size(), here) == 0)
+          dosName.erase(0, here.size());
+      }
+      if (message == 0 && dosName.size() > kMaxPromptName) message = msg::kNameTooLong;
       if (message != 0) break;
       arg = dosName;
     }

@@ -34,6 +34,7 @@ constexpr int kInvalidFileName = 440;
 constexpr int kDeviceNotSaved = 441;
 constexpr int kOutsideDrives = 442;
 constexpr int kOldTextInBackup = 443;
+constexpr int kNameTooLong = 444;
 constexpr int kCannotCreateWindow = 127;
 constexpr int kCriticalError = 128;
 constexpr int kUnexpectedEnd = 153;

@@ -161,6 +161,9 @@ TEST_F(Startup, HostPathsOpenTheirFileThroughTheDriveMap) {
   write_file("sub/abcdefgh.txt", "eight\n");
   write_file("sub/abcdefghij.txt", "long\n");
   write_file("sub/abcd.txt", "four\n");
+  std::string deep = "sub";
+  for (int i = 0; i < 9; ++i) deep += "/dddddddd";
+  fs::create_directories(dir_ / deep);
   const std::string up = "../" + dir_.filename().string();
   struct Case {
     const char* what;
@@ -179,6 +182,7 @@ TEST_F(Startup, HostPathsOpenTheirFileThroughTheDriveMap) {
       {"the switch beside a path", {"/43", "sub/abcd.txt"}, "four\n", nullptr, 0, true},
       {"outside every drive", {"/zapt-nowhere/notes.txt"}, nullptr, nullptr, 442, false},
       {"a missing directory", {"sub/missing/notes.txt"}, nullptr, nullptr, 3, false},
+      {"a DOS name the file prompt could not hold", {deep + "/notes.txt"}, nullptr, nullptr, 444, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
