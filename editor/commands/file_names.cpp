@@ -58,7 +58,9 @@ namespace {
 std::string host_directory_of(const std::string& dir) {
   std::string full, host;
   if (dos::FullDosPath(dir + ".", full) != dos::err::kOk) return "";
-  if (!dos::Exists(full) && full.size() > 3) return "";
+  // Asked without critical errors: a drive that is not ready is for the
+  // open itself to report.
+  if (!dos::Exists(full)) return "";
   if (dos::ToHostPath(full, host) != dos::err::kOk) return "";
   return host;
 }
