@@ -272,7 +272,7 @@ bool write_block(const std::string& name, bool exists, bool append) {
   format.finalLineEnd = false;
   dos::Handle h;
   dos::Result r;
-  bool replacement = false;
+  bool replacement = false, inPlace = false;
   std::string joint;  // a line end the appended text needs first
   if (exists && !device) {
     // The file's own line ends, from its start.
@@ -319,8 +319,21 @@ bool write_block(const std::string& name, bool exists, bool append) {
   } else if (device) {
     r = dos::Create(name, 0, h);
   } else {
-    r = dos::CreateReplacement(name, h);
-    replacement = true;
+    // Hard links are kept as a save keeps them: backup copy, then in place.
+    bool refused = false;
+    const std::string backup = exists ? backup_for(name, refused) : "";
+    uint32_t links = 0;
+    inPlace = !backup.empty() && dos::GetLinkCount(name, links) == dos::err::kOk && links > 1;
+    if (inPlace && !copy_to_backup(name, backup)) {
+      show_error(msg::kNoBackup);
+      return false;
+    }
+    if (inPlace) {
+      r = dos::Open(name, dos::OpenMode::ReadWrite, h);
+    } else {
+      r = dos::CreateReplacement(name, h);
+      replacement = true;
+    }
   }
   if (!append && r != dos::err::kOk) {
     report_io_error(io_result_of(r));
@@ -328,16 +341,17 @@ bool write_block(const std::string& name, bool exists, bool append) {
   }
   Output out(h, true);
   out.raw(joint);
-  bool ok = write_lines(out, BlockBeginPos.line, BlockBeginPos.col, BlockEndPos.line, BlockEndPos.col,
-                        format, true) &&
+  bool ok = write_lines(out, BlockBeginPos.line, BlockBeginPos.col, BlockEndPos.line,
+                        BlockEndPos.col, format, !inPlace) &&
             !AbortFlag;
   if (ok && !device && format.eofMark) {
     out.raw(std::string_view(&kEofMark, 1));
     ok = out.flush();
   }
-  if (ok && append && exists && !device) {
+  if (ok && ((append && exists) || inPlace) && !device) {
     uint32_t written = 0;
-    dos::Write(h, "", 0, written);  // nothing of the old end stays behind the new one
+    // Nothing of the old end stays behind the new one.
+    if (dos::Write(h, "", 0, written) != dos::err::kOk && inPlace) ok = false;
   }
   if (!replacement) {
     const dos::Result c = dos::Close(h);
@@ -345,6 +359,7 @@ bool write_block(const std::string& name, bool exists, bool append) {
       report_io_error(io_result_of(c));
       ok = false;
     }
+    if (!ok && inPlace) show_error(msg::kOldTextInBackup);
     return ok;
   }
   if (!ok) {

@@ -490,6 +490,19 @@ TEST_F(FileTableTest, AFailedWriteInPlaceSaysSoAndTheBackupHoldsTheOldText) {
   EXPECT_EQ(fs::hard_link_count(dir / "other.txt"), 2u) << "the links are still one file";
 }
 
+TEST_F(FileTableTest, WritingABlockOverALinkedFileKeepsItsLinks) {
+  setup_row({{"out.txt", "old\r\n\x1A"}});
+  fs::create_hard_link(dir / "out.txt", dir / "alias.txt");
+  give_text(CurrentWindow, {"p and", "q"});
+  BlockBeginPos = TextPos{CurrentWindow->topLine, 1};
+  BlockEndPos = TextPos{CurrentWindow->topLine->next, 2};
+  BlockHidden = false;
+  ASSERT_TRUE(write_block("C:\\OUT.TXT", true, false));
+  EXPECT_EQ(bytes_of("out.txt"), "p and\r\nq\x1A");
+  EXPECT_EQ(bytes_of("alias.txt"), "p and\r\nq\x1A");
+  EXPECT_EQ(bytes_of("out.bak"), "old\r\n\x1A");
+}
+
 // Names are never cut to fit 8.3: each row types a name at the open
 // prompt, edits what opened and saves it; only the named file changes.
 TEST_F(FileTableTest, NamesOpenAndSaveExactlyTheFileTheyName) {
