@@ -159,11 +159,17 @@ std::string command_line_text(const std::vector<std::string>& args, bool& lines4
       lines43 = true;
       continue;
     }
-    if (command_line_host_path(arg) && !has_wildcard(arg)) {
+    std::string dosName;
+    const bool hostPath = command_line_host_path(arg) && !has_wildcard(arg);
+    // A host name of the current directory (with blanks, say) would be cut
+    // at its first blank by the file prompt: it goes as its alias.
+    const bool hostName = !hostPath && !has_wildcard(arg) &&
+                          arg.find_first_of("\\:") == std::string::npos &&
+                          host_path_to_dos(arg, dosName) == 0 && dos::Exists(dosName);
+    if (hostPath || hostName) {
       // Taken as a DOS name it would be cut up at its slashes and open
       // some other file, or none.
-      std::string dosName;
-      message = host_path_to_dos(arg, dosName);
+      if (hostPath) message = host_path_to_dos(arg, dosName);
       // The file prompt takes 80 characters: a name within the current
       // directory goes without it, and a longer one is refused rather
       // than cut to some other name.

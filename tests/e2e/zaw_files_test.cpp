@@ -178,6 +178,7 @@ TEST_F(ZawFiles, CommandLineNamesOpenTheirOwnFile) {
       {"a long host name, not its 8.3 cut", "abcdefghij.txt", "abcdefghij.txt", "abcdefgh.txt"},
       {"the exact one of two case variants", "readme.txt", "readme.txt", "README.TXT"},
       {"a regular file with a device's name", "nul.txt", "nul.txt", "abcdefgh.txt"},
+      {"a host name with a blank, not its first word", "my notes.txt", "my notes.txt", "my"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -161,6 +161,7 @@ TEST_F(Startup, HostPathsOpenTheirFileThroughTheDriveMap) {
   write_file("sub/abcdefgh.txt", "eight\n");
   write_file("sub/abcdefghij.txt", "long\n");
   write_file("sub/abcd.txt", "four\n");
+  write_file("my notes.txt", "blank\n");
   std::string deep = "sub";
   for (int i = 0; i < 9; ++i) deep += "/dddddddd";
   fs::create_directories(dir_ / deep);
@@ -179,6 +180,8 @@ TEST_F(Startup, HostPathsOpenTheirFileThroughTheDriveMap) {
       {"an absolute path", {(dir_ / "sub/abcdefghij.txt").string()}, "long\n", nullptr, 0, false},
       {"a path up and back into the drive", {up + "/sub/abcd.txt"}, "four\n", nullptr, 0, false},
       {"a new file", {"./sub/new.txt"}, nullptr, "sub/new.txt", 0, false},
+      {"a host name with blanks in the current directory", {"my notes.txt"}, "blank\n", nullptr, 0,
+       false},
       {"the switch beside a path", {"/43", "sub/abcd.txt"}, "four\n", nullptr, 0, true},
       {"outside every drive", {"/zapt-nowhere/notes.txt"}, nullptr, nullptr, 442, false},
       {"a missing directory", {"sub/missing/notes.txt"}, nullptr, nullptr, 3, false},
