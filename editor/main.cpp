@@ -11,7 +11,7 @@
 #include "platform/terminal/tty.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args(argv + 1, argv + argc);
   std::string consoleText;
   // Said before the screen is taken, so it stays on the console.
   std::string drives;
@@ -27,6 +27,10 @@ int main(int argc, char** argv) {
     dos::SelectDrive(here[0]);
     dos::ChangeDirectory(here);
   }
+  // A relative host path is relative to the working directory, wherever
+  // that is; the editor only sees it whole.
+  for (std::string& arg : args)
+    if (!ec && editor::command_line_host_path(arg) && arg[0] != '/') arg = (cwd / arg).string();
   // A closed terminal or a kill must not cost the user the unsaved texts.
   platform::terminal::SetTerminateHook([](int) { editor::files_rescue_all(); });
   const int code = platform::terminal::Run(

@@ -377,6 +377,10 @@ bool file_open_into_window(const std::string& given) {
     if (!window_new_file(w)) return false;
     return true;
   }
+  if (!file_name_valid(name)) {
+    show_error(msg::kInvalidFileName);
+    return false;
+  }
   if (file_is_device(name)) {
     show_error(msg::kCannotReadDevice);
     return false;

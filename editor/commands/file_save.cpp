@@ -92,6 +92,37 @@ bool write_lines(Output& out, const TextLine* first, int firstCol, const TextLin
   return out.flush();
 }
 
+// The file's content, whole, under the backup name; the backup itself
+// takes its name only when complete.
+bool copy_to_backup(const std::string& name, const std::string& backup) {
+  dos::Handle from, to;
+  if (dos::Open(name, dos::OpenMode::Read, from) != dos::err::kOk) return false;
+  if (dos::CreateReplacement(backup, to) != dos::err::kOk) {
+    dos::Close(from);
+    return false;
+  }
+  constexpr uint32_t kStep = uint32_t{8} << 20;
+  bool ok = true;
+  for (;;) {
+    dos::CopyCount done;
+    if (dos::CopyData(from, to, kStep, done) != dos::err::kOk || done.written != done.got) {
+      ok = false;
+      break;
+    }
+    if (done.got < kStep) break;
+  }
+  if (ok) {
+    dos::CopyFileTime(from, to);
+    dos::CopyFileMode(from, to);
+  }
+  dos::Close(from);
+  if (!ok) {
+    dos::AbandonReplacement(to);
+    return false;
+  }
+  bool backupFailed = false;
+  return dos::CommitReplacement(to, "", backupFailed) == dos::err::kOk;
+}
 
 }  // namespace
 
@@ -140,12 +171,32 @@ bool save_file(const std::string& name, bool noKeyPoll) {
     show_error(read.partMessage);
     return false;
   }
+  if (!file_name_valid(name)) {
+    show_error(msg::kInvalidFileName);
+    return false;
+  }
   prompt_working();
-  const bool wasAbortable = AbortableOperation;
-  AbortableOperation = true;
   const bool device = file_is_device(name);
+  // A file with other names (hard links) keeps them only when written in
+  // place: its old content is copied to the backup first, which then holds
+  // it whatever happens to the write. Without a backup to copy to, the
+  // links give way to the safe replacement.
+  bool backupRefused = false;
+  const std::string backup = device ? "" : backup_for(name, backupRefused);
+  uint32_t links = 0;
+  const bool inPlace =
+      !device && !backup.empty() && dos::GetLinkCount(name, links) == dos::err::kOk && links > 1;
+  if (inPlace && !copy_to_backup(name, backup)) {
+    show_error(msg::kNoBackup);
+    return false;
+  }
+  const bool wasAbortable = AbortableOperation;
+  // Stopping a write in place half-way would leave half a file.
+  AbortableOperation = !inPlace;
   dos::Handle h;
-  const dos::Result r = device ? dos::Create(name, 0, h) : dos::CreateReplacement(name, h);
+  const dos::Result r = device    ? dos::Create(name, 0, h)
+                        : inPlace ? dos::Open(name, dos::OpenMode::ReadWrite, h)
+                                  : dos::CreateReplacement(name, h);
   if (r != dos::err::kOk) {
     AbortableOperation = wasAbortable;
     report_io_error(io_result_of(r));
@@ -153,7 +204,8 @@ bool save_file(const std::string& name, bool noKeyPoll) {
   }
   const FileFormat format = file_format(w->fileId);
   Output out(h, true);
-  bool ok = write_lines(out, file_first_line(w), 1, nullptr, 0, format, !noKeyPoll) && !AbortFlag;
+  bool ok = write_lines(out, file_first_line(w), 1, nullptr, 0, format, !noKeyPoll && !inPlace) &&
+            !AbortFlag;
   if (ok && !device && format.eofMark) {
     out.raw(std::string_view(&kEofMark, 1));
     ok = out.flush();
@@ -161,11 +213,28 @@ bool save_file(const std::string& name, bool noKeyPoll) {
   AbortableOperation = wasAbortable;
   if (device) {
     dos::Close(h);
+    // The text went out but is kept nowhere: it stays unsaved, so that
+    // quitting still asks about it.
+    if (ok) show_error(msg::kDeviceNotSaved);
+    return false;
+  } else if (inPlace) {
+    uint32_t written = 0;
+    // Nothing of a longer old text stays behind the new end.
+    if (ok && dos::Write(h, "", 0, written) != dos::err::kOk) ok = false;
+    const dos::Result c = dos::Close(h);
+    if (ok && c != dos::err::kOk) {
+      report_io_error(io_result_of(c));
+      ok = false;
+    }
+    if (!ok) {
+      show_error(msg::kOldTextInBackup);
+      return false;
+    }
   } else if (!ok) {
     dos::AbandonReplacement(h);
   } else {
     bool backupFailed = false;
-    const dos::Result c = dos::CommitReplacement(h, backup_name(name), backupFailed);
+    const dos::Result c = dos::CommitReplacement(h, backup, backupFailed);
     if (backupFailed) {
       show_error(msg::kNoBackup);
       return false;
@@ -183,6 +252,8 @@ bool save_file(const std::string& name, bool noKeyPoll) {
     if (v == nullptr || v == w) break;
   }
   RedrawNeeded = true;
+  // The save itself went through; the user learns the old backup stayed.
+  if (backupRefused) show_error(msg::kNoBackup);
   return true;
 }
 
@@ -191,13 +262,17 @@ bool write_block(const std::string& name, bool exists, bool append) {
     show_error(msg::kNoBlock);
     return false;
   }
+  if (!file_name_valid(name)) {
+    show_error(msg::kInvalidFileName);
+    return false;
+  }
   prompt_working();
   const bool device = file_is_device(name);
   FileFormat format;  // DOS text unless the file being replaced or extended says otherwise
   format.finalLineEnd = false;
   dos::Handle h;
   dos::Result r;
-  bool replacement = false;
+  bool replacement = false, inPlace = false;
   std::string joint;  // a line end the appended text needs first
   if (exists && !device) {
     // The file's own line ends, from its start.
@@ -244,8 +319,21 @@ bool write_block(const std::string& name, bool exists, bool append) {
   } else if (device) {
     r = dos::Create(name, 0, h);
   } else {
-    r = dos::CreateReplacement(name, h);
-    replacement = true;
+    // Hard links are kept as a save keeps them: backup copy, then in place.
+    bool refused = false;
+    const std::string backup = exists ? backup_for(name, refused) : "";
+    uint32_t links = 0;
+    inPlace = !backup.empty() && dos::GetLinkCount(name, links) == dos::err::kOk && links > 1;
+    if (inPlace && !copy_to_backup(name, backup)) {
+      show_error(msg::kNoBackup);
+      return false;
+    }
+    if (inPlace) {
+      r = dos::Open(name, dos::OpenMode::ReadWrite, h);
+    } else {
+      r = dos::CreateReplacement(name, h);
+      replacement = true;
+    }
   }
   if (!append && r != dos::err::kOk) {
     report_io_error(io_result_of(r));
@@ -253,16 +341,17 @@ bool write_block(const std::string& name, bool exists, bool append) {
   }
   Output out(h, true);
   out.raw(joint);
-  bool ok = write_lines(out, BlockBeginPos.line, BlockBeginPos.col, BlockEndPos.line, BlockEndPos.col,
-                        format, true) &&
+  bool ok = write_lines(out, BlockBeginPos.line, BlockBeginPos.col, BlockEndPos.line,
+                        BlockEndPos.col, format, !inPlace) &&
             !AbortFlag;
   if (ok && !device && format.eofMark) {
     out.raw(std::string_view(&kEofMark, 1));
     ok = out.flush();
   }
-  if (ok && append && exists && !device) {
+  if (ok && ((append && exists) || inPlace) && !device) {
     uint32_t written = 0;
-    dos::Write(h, "", 0, written);  // nothing of the old end stays behind the new one
+    // Nothing of the old end stays behind the new one.
+    if (dos::Write(h, "", 0, written) != dos::err::kOk && inPlace) ok = false;
   }
   if (!replacement) {
     const dos::Result c = dos::Close(h);
@@ -270,19 +359,23 @@ bool write_block(const std::string& name, bool exists, bool append) {
       report_io_error(io_result_of(c));
       ok = false;
     }
+    if (!ok && inPlace) show_error(msg::kOldTextInBackup);
     return ok;
   }
   if (!ok) {
     dos::AbandonReplacement(h);
     return false;
   }
-  bool backupFailed = false;
-  const dos::Result c = dos::CommitReplacement(h, exists ? backup_name(name) : "", backupFailed);
+  bool backupFailed = false, backupRefused = false;
+  const std::string backup = exists ? backup_for(name, backupRefused) : "";
+  const dos::Result c = dos::CommitReplacement(h, backup, backupFailed);
   if (backupFailed) {
     show_error(msg::kNoBackup);
     return false;
   }
-  return !report_io_error(io_result_of(c));
+  if (report_io_error(io_result_of(c))) return false;
+  if (backupRefused) show_error(msg::kNoBackup);
+  return true;
 }
 
 void files_rescue_all() {

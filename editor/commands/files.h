@@ -51,11 +51,19 @@ void file_formats_reset();
 
 bool file_is_device(std::string_view name);
 bool file_exists(std::string_view name);
+// A typed or given name as the editor keeps it: upper case, the first word
+// only, a host name (exactly as on disk, or a regular file with a device's
+// name) replaced by its alias. Never cut to 8.3.
 std::string normalise_name(std::string_view name);
+// Whether the name's last part is a valid DOS name or a device.
+bool file_name_valid(std::string_view name);
 bool has_extension(std::string_view name);
 std::string add_default_extension(std::string_view name, std::string_view extension);
 // The name with its extension replaced by BAK.
 std::string backup_name(std::string_view name);
+// The backup a save of the file makes: none when that would be the file
+// itself, or, with `refused`, when the backup is read-only or a directory.
+std::string backup_for(std::string_view name, bool& refused);
 // The name without its drive and directory.
 std::string base_name(std::string_view name);
 

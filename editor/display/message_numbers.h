@@ -4,6 +4,8 @@
 
 namespace editor::msg {
 
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
 constexpr int kAccessDenied = 5;
 constexpr int kTypeaheadOverflow = 21;
 constexpr int kWindowTooSmall = 22;
@@ -28,6 +30,11 @@ constexpr int kOutOfRange = 72;
 constexpr int kDiskReadError = 100;
 constexpr int kNoBackup = 104;
 constexpr int kInvalidDirectory = 122;
+constexpr int kInvalidFileName = 440;
+constexpr int kDeviceNotSaved = 441;
+constexpr int kOutsideDrives = 442;
+constexpr int kOldTextInBackup = 443;
+constexpr int kNameTooLong = 444;
 constexpr int kCannotCreateWindow = 127;
 constexpr int kCriticalError = 128;
 constexpr int kUnexpectedEnd = 153;

@@ -245,6 +245,10 @@ Result Rename(std::string_view from, std::string_view to);
 Result MakeDirectory(std::string_view path);
 Result RemoveDirectory(std::string_view path);
 Result GetAttributes(std::string_view path, uint8_t& attributes);
+// How many names the regular file has on the host (hard links; through
+// symbolic links); a save that must keep them writes the file in place.
+// Devices, directories and other non-regular files: kAccessDenied.
+Result GetLinkCount(std::string_view path, uint32_t& links);
 // Sets read-only, hidden, system and archive (other bits are ignored).
 Result SetAttributes(std::string_view path, uint8_t attributes);
 // Whether `path` names an existing file or directory (no critical errors).

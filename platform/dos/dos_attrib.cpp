@@ -237,6 +237,24 @@ Result GetAttributes(std::string_view path, uint8_t& attributes) {
   });
 }
 
+Result GetLinkCount(std::string_view path, uint32_t& links) {
+  links = 0;
+  int drive = 0;
+  std::vector<std::string> comps;
+  if (ParseDosPath(path, false, drive, comps) != err::kOk) drive = state().current;
+  return Guarded(drive, 0, "", [&]() -> Result {
+    Resolved res;
+    Result r = Resolve(path, Want::Existing, res);
+    if (r != err::kOk) return r;
+    if (!res.device.empty() || res.root) return err::kAccessDenied;
+    struct stat st;
+    if (stat(res.host.c_str(), &st) != 0) return FromErrno(errno);
+    if (!S_ISREG(st.st_mode)) return err::kAccessDenied;
+    links = static_cast<uint32_t>(st.st_nlink);
+    return err::kOk;
+  });
+}
+
 Result SetAttributes(std::string_view path, uint8_t attributes) {
   int drive = 0;
   std::vector<std::string> comps;

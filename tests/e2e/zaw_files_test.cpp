@@ -120,5 +120,104 @@ TEST_F(ZawFiles, AClosedTerminalLeavesTheUnsavedTextInARescueFile) {
   EXPECT_TRUE(s.modes().c_lflag & ICANON) << "the terminal is given back";
 }
 
+// Host paths on the command line open the file they name, through the
+// drive map, and a save changes that file only.
+TEST_F(ZawFiles, HostPathsOnTheCommandLineOpenAndSaveTheirFile) {
+  fs::create_directories(dir / "sub");
+  fs::create_directories(dir / "other");
+  std::ofstream(dir / "sub" / "abcdefghij.txt", std::ios::binary) << "long\n";
+  std::ofstream(dir / "sub" / "abcdefgh.txt", std::ios::binary) << "eight\n";
+  struct Case {
+    const char* what;
+    std::string arg;
+    fs::path cwd;
+    fs::path file;
+    std::string shows;
+  } cases[] = {
+      {"absolute", (dir / "sub" / "abcdefghij.txt").string(), dir, dir / "sub" / "abcdefghij.txt", "long"},
+      {"relative, up and down", "../sub/abcdefgh.txt", dir / "other", dir / "sub" / "abcdefgh.txt",
+       "eight"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = read_file(c.file);
+    Options o = options(c.arg);
+    o.cwd = c.cwd.string();
+    Session s(o);
+    ASSERT_TRUE(s.waitForText(c.shows)) << s.screen().dump();
+    s.settle(200);
+    s.type("X");
+    s.send("\x0b\x13");  // ^K^S
+    EXPECT_TRUE(s.waitFor([&] { return read_file(c.file) == "X" + before; })) << s.screen().dump();
+    s.send("\x0b\x11");  // ^K^Q: saved, so no question
+    EXPECT_NE(s.waitExit(5000), -1) << s.screen().dump();
+  }
+  EXPECT_EQ(read_file(dir / "sub" / "abcdefghij.txt"), "Xlong\n");
+  EXPECT_EQ(read_file(dir / "sub" / "abcdefgh.txt"), "Xeight\n");
+}
+
+TEST_F(ZawFiles, APathOutsideEveryDriveIsSaidAndTheEditorStillStarts) {
+  Session s(options("/zapt-nowhere/notes.txt"));
+  ASSERT_TRUE(s.waitForText("outside every drive")) << s.screen().dump();
+  s.send("\x1b");
+  ASSERT_TRUE(s.waitForText("NONAME")) << s.screen().dump();
+  s.send("\x0b\x11");
+  EXPECT_NE(s.waitExit(5000), -1) << s.screen().dump();
+  EXPECT_FALSE(fs::exists(dir / "notes.txt"));
+}
+
+// Names on the command line open exactly the file they name: the row's
+// file gets the typed X, its decoy keeps its bytes.
+TEST_F(ZawFiles, CommandLineNamesOpenTheirOwnFile) {
+  struct Case {
+    const char* what;
+    const char* arg;
+    const char* file;
+    const char* decoy;
+  } cases[] = {
+      {"a long host name, not its 8.3 cut", "abcdefghij.txt", "abcdefghij.txt", "abcdefgh.txt"},
+      {"the exact one of two case variants", "readme.txt", "readme.txt", "README.TXT"},
+      {"a regular file with a device's name", "nul.txt", "nul.txt", "abcdefgh.txt"},
+      {"a host name with a blank, not its first word", "my notes.txt", "my notes.txt", "my"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(dir / c.file, std::ios::binary) << "mine\n";
+    std::ofstream(dir / c.decoy, std::ios::binary) << "decoy\n";
+    Session s(options(c.arg));
+    ASSERT_TRUE(s.waitForText("mine")) << s.screen().dump();
+    s.settle(200);
+    s.type("X");
+    s.send("\x0b\x13");  // ^K^S
+    EXPECT_TRUE(s.waitFor([&] { return read_file(dir / c.file) == "Xmine\n"; })) << s.screen().dump();
+    EXPECT_EQ(read_file(dir / c.decoy), "decoy\n");
+    s.send("\x0b\x11");
+    EXPECT_NE(s.waitExit(5000), -1) << s.screen().dump();
+    fs::remove(dir / c.file);
+    fs::remove(dir / c.decoy);
+  }
+}
+
+// ^K^X answered with a device's name: the text goes out, is not saved,
+// and the editor neither exits nor forgets it.
+TEST_F(ZawFiles, SavingToADeviceLeavesTheTextUnsaved) {
+  Session s(ZawIn(dir, {}));
+  ASSERT_TRUE(s.waitForText("NONAME")) << s.screen().dump();
+  s.settle(200);
+  s.type("keep me");
+  ASSERT_TRUE(s.waitForText("keep me")) << s.screen().dump();
+  s.send("\x0b\x18");  // ^K^X
+  ASSERT_TRUE(s.waitForText("File Name to Write to")) << s.screen().dump();
+  s.send("nul.txt\r");
+  ASSERT_TRUE(s.waitForText("Written to a device")) << s.screen().dump();
+  s.send("\x1b");
+  ASSERT_TRUE(s.waitFor([&] { return s.screen().dump().find("Written to") == std::string::npos; }))
+      << s.screen().dump();
+  s.send("\x0b\x11");  // ^K^Q still asks
+  ASSERT_TRUE(s.waitForText("NONAME not saved")) << s.screen().dump();
+  s.send("n");
+  EXPECT_NE(s.waitExit(5000), -1) << s.screen().dump();
+}
+
 }  // namespace
 }  // namespace e2e

@@ -69,8 +69,9 @@ class FilesTest : public EditorTest {
 };
 
 TEST(FileNamesTest, NamesAreNormalisedAndGetTheirExtensions) {
-  EXPECT_EQ(normalise_name("  letter.text more"), "LETTER.TEX");
-  EXPECT_EQ(normalise_name("c:\\work\\averylongname.c"), "C:\\WORK\\AVERYLON.C");
+  // Never cut to 8.3: the open or save refuses what is no DOS name.
+  EXPECT_EQ(normalise_name("  letter.text more"), "LETTER.TEXT");
+  EXPECT_EQ(normalise_name("c:\\work\\averylongname.c"), "C:\\WORK\\AVERYLONGNAME.C");
   EXPECT_EQ(normalise_name(".."), "..");
   EXPECT_TRUE(has_extension("NOTES."));
   EXPECT_FALSE(has_extension("C:\\A.DIR\\NOTES"));
@@ -184,7 +185,11 @@ TEST_F(FilesTest, ANewFileIsDosTextAndAPrinterGetsNoMarkNorBackup) {
   EXPECT_EQ(get("NOTES.TXT"), "one\r\ntwo\x1A");
 
   ASSERT_EQ(dos::ConfigureDevice("LPT1", (dir / "printed").string()), 0);
-  ASSERT_TRUE(save_file("LPT1", false));
+  // Printed, but kept nowhere: the text stays unsaved.
+  CurrentWindow->modified = true;
+  EXPECT_FALSE(save_file("LPT1", false));
+  EXPECT_TRUE(CurrentWindow->modified);
+  EXPECT_EQ(last_error_number(), 441);
   EXPECT_EQ(get("printed"), "one\r\ntwo");
   EXPECT_FALSE(fs::exists(dir / "LPT1.BAK"));
   EXPECT_FALSE(open("LPT1")) << "a device is not read";
@@ -373,6 +378,183 @@ TEST_F(FilesTest, TheFilePromptAddsTheDefaultExtensionAndListsMasks) {
   m.console.key(13).key(0, 0x50).key(0, 0x50).key(13);  // "*.*", Down, Down
   EXPECT_EQ(ask_file_name(" Pathname of file", 20, 0, remembered, true), "CC");
   EXPECT_EQ(remembered, "*.*");
+}
+
+// Files on disk by host name, for the tables below.
+using HostFiles = std::vector<std::pair<std::string, std::string>>;
+
+class FileTableTest : public FilesTest {
+ protected:
+  // A fresh directory and editor for each row.
+  void setup_row(const HostFiles& files) {
+    for (const auto& e : fs::directory_iterator(dir)) {
+      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
+      fs::remove_all(e.path());
+    }
+    dos::DiskReset();
+    for (const auto& [name, bytes] : files) {
+      fs::create_directories((dir / name).parent_path());
+      std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    reset_editor(8 << 20);
+    screen_init();
+    window_open_startup();
+    OpenWindowCount = 1;
+    file_formats_reset();
+    ErrorFlag = false;
+  }
+  std::string bytes_of(const std::string& name) {
+    std::ifstream in(dir / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Regular files in the directory tree, backups included.
+  size_t file_count() {
+    size_t n = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) n += e.is_regular_file() ? 1 : 0;
+    return n;
+  }
+};
+
+// Saves never lose a file: each row opens a file (or a new name), gives the
+// window the text "new" and saves it under a typed name.
+TEST_F(FileTableTest, SavesKeepTheFileAndTellWhatTheyCouldNotDo) {
+  struct Case {
+    const char* what;
+    HostFiles before;
+    const char* readOnly;  // a host file made read-only first
+    const char* openAs;    // typed at the open prompt
+    const char* saveAs;    // typed at the save prompt
+    bool saved;
+    int error;  // the message shown; 0: none
+    HostFiles after;
+    size_t files;  // regular files afterwards, backups included
+    const char* link = nullptr;  // a second name given to the opened file first
+  } cases[] = {
+      {"a .BAK file is not its own backup: it is saved and kept", {{"data.bak", "precious\n"}},
+       nullptr, "data.bak", "data.bak", true, 0, {{"data.bak", "new\n"}}, 1},
+      {"a read-only NAME.BAK is refused and kept; the save goes through",
+       {{"notes.txt", "old\n"}, {"notes.bak", "keep\n"}}, "notes.bak", "notes.txt", "notes.txt", true,
+       104, {{"notes.txt", "new\n"}, {"notes.bak", "keep\n"}}, 2},
+      {"a regular file with a device's name opens and saves as that file", {{"nul.txt", "data\n"}},
+       nullptr, "nul.txt", "nul.txt", true, 0, {{"nul.txt", "new\n"}}, 2},
+      {"a text written to a device stays unsaved", {}, nullptr, "new.txt", "aux.txt", false, 441,
+       {{"serial", "new"}}, 1},
+      {"a new name that is no DOS name is refused, never cut", {{"abcdefgh.txt", "eight\n"}}, nullptr,
+       "new.txt", "abcdefghij.txt", false, 440, {{"abcdefgh.txt", "eight\n"}}, 1},
+      {"a file's hard links are kept, its old text copied to the backup", {{"linked.txt", "old\n"}},
+       nullptr, "linked.txt", "linked.txt", true, 0,
+       {{"linked.txt", "new\n"}, {"other.txt", "new\n"}, {"linked.bak", "old\n"}}, 3, "other.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setup_row(c.before);
+    ASSERT_EQ(dos::ConfigureDevice("COM1", (dir / "serial").string()), 0);
+    if (c.readOnly != nullptr) fs::permissions(dir / c.readOnly, fs::perms::owner_write, fs::perm_options::remove);
+    if (c.link != nullptr) fs::create_hard_link(dir / c.openAs, dir / c.link);
+    ASSERT_TRUE(file_open_into_window(normalise_name(c.openAs)));
+    give_text(CurrentWindow, {"new"});
+    CurrentWindow->modified = true;
+    ErrorFlag = false;
+    EXPECT_EQ(save_file(normalise_name(c.saveAs), false), c.saved);
+    EXPECT_EQ(CurrentWindow->modified, !c.saved);
+    EXPECT_EQ(ErrorFlag, c.error != 0);
+    if (c.error != 0) {
+      EXPECT_EQ(last_error_number(), c.error);
+    }
+    for (const auto& [name, bytes] : c.after) EXPECT_EQ(bytes_of(name), bytes) << name;
+    EXPECT_EQ(file_count(), c.files);
+    if (c.readOnly != nullptr) {
+      EXPECT_EQ(fs::status(dir / c.readOnly).permissions() & fs::perms::owner_write, fs::perms::none);
+    }
+    dos::ConfigureDevice("COM1", "");
+  }
+}
+
+TEST_F(FileTableTest, AFailedWriteInPlaceSaysSoAndTheBackupHoldsTheOldText) {
+  setup_row({{"linked.txt", "precious\r\n\x1A"}});
+  fs::create_hard_link(dir / "linked.txt", dir / "other.txt");
+  ASSERT_TRUE(file_open_into_window(normalise_name("linked.txt")));
+  give_text(CurrentWindow, {std::string(900, 'z'), std::string(900, 'y')});
+  CurrentWindow->modified = true;
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool saved = save_file(CurrentWindow->fileName, false);
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(last_error_number(), 443);
+  EXPECT_TRUE(CurrentWindow->modified);
+  EXPECT_EQ(bytes_of("linked.bak"), "precious\r\n\x1A");
+  EXPECT_EQ(fs::hard_link_count(dir / "other.txt"), 2u) << "the links are still one file";
+}
+
+TEST_F(FileTableTest, WritingABlockOverALinkedFileKeepsItsLinks) {
+  setup_row({{"out.txt", "old\r\n\x1A"}});
+  fs::create_hard_link(dir / "out.txt", dir / "alias.txt");
+  give_text(CurrentWindow, {"p and", "q"});
+  BlockBeginPos = TextPos{CurrentWindow->topLine, 1};
+  BlockEndPos = TextPos{CurrentWindow->topLine->next, 2};
+  BlockHidden = false;
+  ASSERT_TRUE(write_block("C:\\OUT.TXT", true, false));
+  EXPECT_EQ(bytes_of("out.txt"), "p and\r\nq\x1A");
+  EXPECT_EQ(bytes_of("alias.txt"), "p and\r\nq\x1A");
+  EXPECT_EQ(bytes_of("out.bak"), "old\r\n\x1A");
+}
+
+// Names are never cut to fit 8.3: each row types a name at the open
+// prompt, edits what opened and saves it; only the named file changes.
+TEST_F(FileTableTest, NamesOpenAndSaveExactlyTheFileTheyName) {
+  struct Case {
+    const char* what;
+    HostFiles before;
+    const char* typed;
+    const char* opened;  // the host file expected; nullptr: refused
+    const char* shows;   // its first line
+    HostFiles after;     // bytes on disk after the save
+  } cases[] = {
+      {"a long host name is found through its alias, not cut to another file",
+       {{"abcdefgh.txt", "short\n"}, {"abcdefghij.txt", "long\n"}}, "abcdefghij.txt", "abcdefghij.txt", "long",
+       {{"abcdefghij.txt", "new\n"}, {"abcdefgh.txt", "short\n"}}},
+      {"a long new name is refused, the short file left alone", {{"abcdefgh.txt", "short\n"}},
+       "abcdefghij.txt", nullptr, "", {{"abcdefgh.txt", "short\n"}}},
+      {"of two case variants, the exact host name wins",
+       {{"readme.txt", "lower\n"}, {"README.TXT", "upper\n"}}, "readme.txt", "readme.txt", "lower",
+       {{"readme.txt", "new\n"}, {"README.TXT", "upper\n"}}},
+      {"and the other variant is its own",
+       {{"readme.txt", "lower\n"}, {"README.TXT", "upper\n"}}, "README.TXT", "README.TXT", "upper",
+       {{"README.TXT", "new\n"}, {"readme.txt", "lower\n"}}},
+      {"a long name in a subdirectory",
+       {{"sub/abcdefghij.txt", "deep\n"}, {"sub/abcd.txt", "decoy\n"}}, "sub\\abcdefghij.txt",
+       "sub/abcdefghij.txt", "deep", {{"sub/abcdefghij.txt", "new\n"}, {"sub/abcd.txt", "decoy\n"}}},
+      {"a device's name in capitals still finds the regular file", {{"nul.txt", "data\n"}}, "NUL.TXT",
+       "nul.txt", "data", {{"nul.txt", "new\n"}}},
+      {"a DOS name in any case finds its file", {{"NOTES.TXT", "n\n"}}, "notes.txt", "NOTES.TXT", "n",
+       {{"NOTES.TXT", "new\n"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setup_row(c.before);
+    const size_t files = file_count();
+    const std::string name = normalise_name(c.typed);
+    if (c.opened == nullptr) {
+      EXPECT_FALSE(file_open_into_window(name)) << name;
+      EXPECT_EQ(last_error_number(), 440);
+      EXPECT_EQ(file_count(), files) << "nothing created";
+    } else {
+      ASSERT_TRUE(file_open_into_window(name)) << name;
+      load_finish();
+      std::string host;
+      ASSERT_EQ(dos::ToHostPath(CurrentWindow->fileName, host), 0);
+      EXPECT_EQ(fs::path(host), dir / c.opened) << "the window names the file it shows";
+      EXPECT_EQ(lines().front(), c.shows);
+      give_text(CurrentWindow, {"new"});
+      CurrentWindow->modified = true;
+      EXPECT_TRUE(save_file(CurrentWindow->fileName, false));
+    }
+    for (const auto& [file, bytes] : c.after) EXPECT_EQ(bytes_of(file), bytes) << file;
+  }
 }
 
 }  // namespace

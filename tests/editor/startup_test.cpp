@@ -152,6 +152,77 @@ TEST_F(Startup, CommandLineKeys) {
   }
 }
 
+// An argument with a "/" that is no switch is a host path: the keys open
+// its DOS name, checked here by the bytes that name reads on disk.
+TEST_F(Startup, HostPathsOpenTheirFileThroughTheDriveMap) {
+  bindings_derive();
+  const std::string open = "\x0f\x01";
+  fs::create_directories(dir_ / "sub");
+  write_file("sub/abcdefgh.txt", "eight\n");
+  write_file("sub/abcdefghij.txt", "long\n");
+  write_file("sub/abcd.txt", "four\n");
+  write_file("my notes.txt", "blank\n");
+  std::string deep = "sub";
+  for (int i = 0; i < 9; ++i) deep += "/dddddddd";
+  fs::create_directories(dir_ / deep);
+  const std::string up = "../" + dir_.filename().string();
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* reads;  // the bytes the opened name holds; nullptr: a new file
+    const char* host;   // a new file's host path under the drive
+    int message;        // 0: none
+    bool lines43;
+  } cases[] = {
+      {"a relative path with a long name", {"sub/abcdefghij.txt"}, "long\n", nullptr, 0, false},
+      {"an eight-letter name is that file, not a cut one", {"sub/abcdefgh.txt"}, "eight\n", nullptr, 0,
+       false},
+      {"an absolute path", {(dir_ / "sub/abcdefghij.txt").string()}, "long\n", nullptr, 0, false},
+      {"a path up and back into the drive", {up + "/sub/abcd.txt"}, "four\n", nullptr, 0, false},
+      {"a new file", {"./sub/new.txt"}, nullptr, "sub/new.txt", 0, false},
+      {"a host name with blanks in the current directory", {"my notes.txt"}, "blank\n", nullptr, 0,
+       false},
+      {"the switch beside a path", {"/43", "sub/abcd.txt"}, "four\n", nullptr, 0, true},
+      {"outside every drive", {"/zapt-nowhere/notes.txt"}, nullptr, nullptr, 442, false},
+      {"a missing directory", {"sub/missing/notes.txt"}, nullptr, nullptr, 3, false},
+      {"a DOS name the file prompt could not hold", {deep + "/notes.txt"}, nullptr, nullptr, 444, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool lines43 = false;
+    int message = -1;
+    const std::string keys = command_line_text(c.args, lines43, message);
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(lines43, c.lines43);
+    if (c.message != 0) {
+      EXPECT_EQ(keys, "");
+      continue;
+    }
+    ASSERT_EQ(keys.substr(0, open.size()), open);
+    ASSERT_EQ(keys.back(), '\r');
+    const std::string name = keys.substr(open.size(), keys.size() - open.size() - 1);
+    if (c.reads == nullptr) {
+      std::string host;
+      ASSERT_EQ(dos::ToHostPath(name, host), 0) << name;
+      EXPECT_EQ(fs::path(host), dir_ / c.host);
+      continue;
+    }
+    dos::Handle h;
+    ASSERT_EQ(dos::Open(name, dos::OpenMode::Read, h), 0) << name;
+    char buffer[64];
+    uint32_t got = 0;
+    dos::Read(h, buffer, sizeof buffer, got);
+    dos::Close(h);
+    EXPECT_EQ(std::string(buffer, got), c.reads) << name;
+  }
+  bool lines43 = false;
+  int message = 0;
+  EXPECT_EQ(command_line_text({"A.TXT", "/zapt-nowhere/b.txt", "C.TXT"}, lines43, message),
+            open + "A.TXT\r")
+      << "the arguments after a path no drive holds add no keys";
+  EXPECT_EQ(message, 442);
+}
+
 TEST_F(Startup, NoArgumentsGiveOneEmptyNonameWindow) {
   start({});
   run();

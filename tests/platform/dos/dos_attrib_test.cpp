@@ -54,6 +54,29 @@ TEST_P(DosAttrib, RoundTrips) {
 INSTANTIATE_TEST_SUITE_P(XattrsOrNot, DosAttrib, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "InMemory" : "Xattr"; });
 
+// A save keeps hard links only if it can tell they are there.
+TEST_F(DosTest, LinkCountOfFilesThroughSymlinksAndNotOfDevicesOrDirectories) {
+  put("one.txt");
+  fs::create_hard_link(c + "/one.txt", c + "/two.txt");
+  fs::create_symlink("one.txt", c + "/sym.txt");
+  put("single.txt");
+  fs::create_directory(c + "/dir");
+  struct Case {
+    const char* path;
+    Result result;
+    uint32_t links;
+  } cases[] = {
+      {"C:\\ONE.TXT", err::kOk, 2},       {"C:\\SYM.TXT", err::kOk, 2},
+      {"C:\\SINGLE.TXT", err::kOk, 1},    {"C:\\DIR", err::kAccessDenied, 0},
+      {"C:\\NUL", err::kAccessDenied, 0}, {"C:\\GONE.TXT", err::kFileNotFound, 0},
+  };
+  for (const Case& k : cases) {
+    uint32_t links = 99;
+    EXPECT_EQ(GetLinkCount(k.path, links), k.result) << k.path;
+    EXPECT_EQ(links, k.links) << k.path;
+  }
+}
+
 TEST_F(DosTest, ToggleReadOnlyKeepsArchive) {
   put("f.txt");
   ASSERT_EQ(SetAttributes("C:\\F.TXT", 0), 0);
