@@ -45,7 +45,8 @@ TEST(NonRegularFilesTest, OpeningAFifoOrADeviceLinkIsRefusedAtOnce) {
     OpenWindowCount = 1;
     row.make(dir / row.name);
     alarm(20);
-    EXPECT_FALSE(file_open_into_window(std::string("C:\\") + row.name));
+    // The name as the editor keeps it: its DOS form, upper case.
+    EXPECT_FALSE(file_open_into_window(std::string("C:\\") + dos::UpperAscii(row.name)));
     alarm(0);
     EXPECT_EQ(last_error_number(), msg::kAccessDenied);
     EXPECT_EQ(texts_from(file_first_line(CurrentWindow)), std::vector<std::string>{""});
