@@ -29,6 +29,25 @@ std::string DirOf(const std::string& host) {
   return slash == 0 ? "/" : host.substr(0, slash);
 }
 
+// The host name a new backup takes beside the file it keeps: the file's
+// own stem with the backup's extension written in the case of the file's,
+// so README.TXT is kept as README.BAK and notes.txt as notes.bak. Empty
+// when that name would not be the backup's DOS name (a long host name has
+// an alias of its own), and the usual new-name rule applies.
+std::string BackupHostName(const std::string& fileHost, const std::string& backupDos) {
+  const std::string name = fileHost.substr(fileHost.rfind('/') + 1);
+  const size_t nameDot = name.rfind('.');
+  const size_t dosDot = backupDos.rfind('.');
+  if (dosDot == std::string::npos) return "";
+  const std::string stem = name.substr(0, nameDot);
+  const std::string fileExt = nameDot == std::string::npos ? stem : name.substr(nameDot + 1);
+  const bool upper = UpperAscii(fileExt) == fileExt && LowerAscii(fileExt) != fileExt;
+  const std::string ext = backupDos.substr(dosDot + 1);
+  const std::string candidate = stem + "." + (upper ? ext : LowerAscii(ext));
+  if (!IsValidDosName(UpperAscii(candidate)) || UpperAscii(candidate) != backupDos) return "";
+  return candidate;
+}
+
 // Copies the bytes of one host file to a new one, flushed to disk.
 bool CopyHostFile(const std::string& from, const std::string& to, mode_t mode) {
   const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -176,7 +195,12 @@ Result CommitReplacement(Handle handle, std::string_view backup, bool& backupFai
     if (r == err::kOk && (!b.device.empty() || b.root)) r = err::kAccessDenied;
     if (r == err::kOk) {
       struct stat old;
-      if (lstat(b.host.c_str(), &old) == 0 && unlink(b.host.c_str()) != 0) r = err::kAccessDenied;
+      if (lstat(b.host.c_str(), &old) == 0) {
+        if (unlink(b.host.c_str()) != 0) r = err::kAccessDenied;
+      } else if (b.parentHost == DirOf(target) && !b.comps.empty()) {
+        const std::string named = BackupHostName(target, b.comps.back());
+        if (!named.empty()) b.host = JoinHost(b.parentHost, named);
+      }
     }
     if (r == err::kOk && link(target.c_str(), b.host.c_str()) != 0 &&
         !CopyHostFile(target, b.host, st.st_mode & 07777)) {
