@@ -14,15 +14,7 @@
 namespace shell {
 
 void DrawMainScreen() {
-  platform::TextWindow& t = platform::text();
-  t.fullScreen();
-  t.setAttr(0x07);
-  t.clearWindow();
-  ComputeLayout();
-  DrawFileFrame();
-  DrawStatusWindows();
-  ShowPathLine();
-  ShowVolumeLabel();
+  DrawScreenFrame();
   if (hooks.readDirectory != nullptr)
     hooks.readDirectory();
   else

@@ -289,7 +289,7 @@ void UpdateKeyStatus() {
                           platform::shift::kScrollLock);
 }
 
-void RebuildScreen() {
+void DrawScreenFrame() {
   platform::TextWindow& t = platform::text();
   t.fullScreen();
   t.setAttr(0x07);
@@ -299,6 +299,10 @@ void RebuildScreen() {
   DrawStatusWindows();
   ShowPathLine();
   ShowVolumeLabel();
+}
+
+void RebuildScreen() {
+  DrawScreenFrame();
   UpdateTotals();
   if (hooks.showFromTop != nullptr) hooks.showFromTop();
 }

@@ -16,6 +16,9 @@ void ShowVolumeLabel();
 void UpdateTotals();
 void UpdateClock();
 void UpdateKeyStatus();
+// The cleared screen in the current layout with the file window's frame,
+// the status windows, the path line and the volume label, list not drawn.
+void DrawScreenFrame();
 void RebuildScreen();
 // Switches to the record's screen lines ("2", "4", "5") and lays out again.
 void ApplyScreenLines();
