@@ -1,6 +1,7 @@
 // DOS attributes over POSIX: read-only from the owner's write permission,
 // hidden from a leading dot, and the rest in the `user.DOSATTRIB` extended
 // attribute (in memory where the file system has none).
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -267,6 +268,39 @@ Result SetAttributes(std::string_view path, uint8_t attributes) {
     struct stat st;
     if (stat(res.host.c_str(), &st) != 0) return FromErrno(errno);
     return StoreAttributes(res.host, st, attributes);
+  });
+}
+
+Result GetFileStamp(std::string_view path, uint16_t& date, uint16_t& time) {
+  int drive = 0;
+  std::vector<std::string> comps;
+  if (ParseDosPath(path, false, drive, comps) != err::kOk) drive = state().current;
+  return Guarded(drive, 0, "", [&]() -> Result {
+    Resolved res;
+    Result r = Resolve(path, Want::Existing, res);
+    if (r != err::kOk) return r;
+    if (!res.device.empty() || res.root) return err::kAccessDenied;
+    struct stat st;
+    if (stat(res.host.c_str(), &st) != 0) return FromErrno(errno);
+    ToDosDateTime(st.st_mtim.tv_sec, date, time);
+    return err::kOk;
+  });
+}
+
+Result SetFileStamp(std::string_view path, uint16_t date, uint16_t time) {
+  int drive = 0;
+  std::vector<std::string> comps;
+  if (ParseDosPath(path, false, drive, comps) != err::kOk) drive = state().current;
+  return Guarded(drive, critical::kWrite, "", [&]() -> Result {
+    Resolved res;
+    Result r = Resolve(path, Want::Existing, res);
+    if (r != err::kOk) return r;
+    if (!res.device.empty() || res.root) return err::kAccessDenied;
+    // By path and without opening: a FIFO would block an open, and a file
+    // without read permission still belongs to its owner.
+    struct timespec times[2] = {{0, UTIME_OMIT}, {FromDosDateTime(date, time), 0}};
+    if (utimensat(AT_FDCWD, res.host.c_str(), times, 0) != 0) return FromErrno(errno, true);
+    return err::kOk;
   });
 }
 
