@@ -1,11 +1,10 @@
 #include "shell/app/startup.h"
 
-#include "shell/app/main_menu.h"
-
 #include <cstring>
 
 #include "platform/machine.h"
 #include "platform/text_window.h"
+#include "shell/app/main_menu.h"
 #include "shell/config/configuration.h"
 #include "shell/core/critical_error.h"
 #include "shell/core/dos_access.h"
@@ -26,7 +25,7 @@ namespace {
 
 // The one place where the modules are connected to the layers below them.
 void WireModules() {
-  menus = MenuTables{MainMenu(), {}};
+  menus = MenuTables{MainMenu(), UtilitiesMenu()};
   // A viewer already in place (a test watching F1) is left alone.
   if (hooks.showHelp == nullptr) hooks.showHelp = ShowHelpInShell;
   hooks.readDirectory = ReadDirectory;
