@@ -60,10 +60,9 @@ std::string OldText(const DirEntry& e, bool isDate) {
 // the file has afterwards: a date the calendar lacks is the C library's
 // next one, and odd seconds are rounded down.
 bool Apply(DirEntry& e, const std::string& name, const StampKind& kind, uint16_t word) {
+  const auto half = kind.isDate ? ::dos::StampHalf::Date : ::dos::StampHalf::Time;
+  if (CheckIo(::dos::SetFileStampHalf(name, half, word)) != 0) return false;
   uint16_t date = 0, time = 0;
-  if (CheckIo(::dos::GetFileStamp(name, date, time)) != 0) return false;
-  (kind.isDate ? date : time) = word;
-  if (CheckIo(::dos::SetFileStamp(name, date, time)) != 0) return false;
   if (CheckIo(::dos::GetFileStamp(name, date, time)) != 0) return false;
   const std::string timeText = FormatDosTime(time), dateText = FormatDosDate(date);
   timeText.copy(e.time, sizeof e.time);
