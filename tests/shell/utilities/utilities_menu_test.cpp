@@ -6,6 +6,7 @@
 #include "shell/core/main_loop.h"
 #include "shell/core/menu.h"
 #include "shell/core/shell_state.h"
+#include "shell/core/status_windows.h"
 #include "tests/shell/support/shell_fixture.h"
 
 namespace shell::testing {
@@ -104,6 +105,22 @@ TEST_F(UtilitiesMenu, ShouldGoBackToTheMainMenuWithQOrEscapeWithoutEndingTheShel
     MainLoopStep();
     ASSERT_EQ(menu.level, 2);
   }
+}
+
+// The screen after the submenu's keys and a display switch is what a
+// complete redraw of it draws.
+TEST_F(UtilitiesMenu, ShouldLookAsACompleteRedrawAfterItsKeys) {
+  rig.m.console.key('\t').key('v').extended(platform::scan::kAltW).extended(platform::scan::kAltW);
+  for (int i = 0; i < 4; ++i) MainLoopStep();
+  EXPECT_EQ(rig.m.text(23, 1, 19), " Utilities SubMenu:");
+  std::string shown;
+  for (int r = 1; r <= 25; ++r) shown += Row(rig.m, r) + "\n";
+  RebuildScreen();
+  RedrawMenu();
+  std::string redrawn;
+  for (int r = 1; r <= 25; ++r) redrawn += Row(rig.m, r) + "\n";
+  EXPECT_EQ(shown, redrawn);
+  EXPECT_EQ(menu.level, 2);
 }
 
 TEST_F(UtilitiesMenu, ShouldRunTheHighlightedItemOnEnter) {
