@@ -251,6 +251,19 @@ Result GetAttributes(std::string_view path, uint8_t& attributes);
 Result GetLinkCount(std::string_view path, uint32_t& links);
 // Sets read-only, hidden, system and archive (other bits are ignored).
 Result SetAttributes(std::string_view path, uint8_t attributes);
+// The packed modification stamp of a file or directory, read by path.
+Result GetFileStamp(std::string_view path, uint16_t& date, uint16_t& time);
+// Sets the modification stamp by path: the file is never opened, so no read
+// permission is needed and a FIFO or device node cannot block; the access
+// time is left alone. A date the calendar does not have (02/30) becomes
+// what the C library makes of it. Devices and roots: kAccessDenied; a file
+// the user may not stamp: kAccessDenied.
+Result SetFileStamp(std::string_view path, uint16_t date, uint16_t time);
+// As SetFileStamp for one half of the stamp, a packed date or a packed
+// time; the other half stays the file's own local date or time of day, to
+// the nanosecond and outside the years a packed date holds.
+enum class StampHalf : uint8_t { Date, Time };
+Result SetFileStampHalf(std::string_view path, StampHalf half, uint16_t word);
 // Whether `path` names an existing file or directory (no critical errors).
 bool Exists(std::string_view path);
 // Whether two existing paths are one file on the host (two drives mapped

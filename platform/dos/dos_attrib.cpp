@@ -1,6 +1,7 @@
 // DOS attributes over POSIX: read-only from the owner's write permission,
 // hidden from a leading dot, and the rest in the `user.DOSATTRIB` extended
 // attribute (in memory where the file system has none).
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -267,6 +269,77 @@ Result SetAttributes(std::string_view path, uint8_t attributes) {
     struct stat st;
     if (stat(res.host.c_str(), &st) != 0) return FromErrno(errno);
     return StoreAttributes(res.host, st, attributes);
+  });
+}
+
+Result GetFileStamp(std::string_view path, uint16_t& date, uint16_t& time) {
+  int drive = 0;
+  std::vector<std::string> comps;
+  if (ParseDosPath(path, false, drive, comps) != err::kOk) drive = state().current;
+  return Guarded(drive, 0, "", [&]() -> Result {
+    Resolved res;
+    Result r = Resolve(path, Want::Existing, res);
+    if (r != err::kOk) return r;
+    if (!res.device.empty() || res.root) return err::kAccessDenied;
+    struct stat st;
+    if (stat(res.host.c_str(), &st) != 0) return FromErrno(errno);
+    ToDosDateTime(st.st_mtim.tv_sec, date, time);
+    return err::kOk;
+  });
+}
+
+namespace {
+
+// The stamp by path, never through an open: a FIFO would block an open,
+// and a file without read permission still belongs to its owner.
+Result StampByPath(std::string_view path,
+                   const std::function<bool(const std::string&, struct timespec&)>& stamp) {
+  int drive = 0;
+  std::vector<std::string> comps;
+  if (ParseDosPath(path, false, drive, comps) != err::kOk) drive = state().current;
+  return Guarded(drive, critical::kWrite, "", [&]() -> Result {
+    Resolved res;
+    Result r = Resolve(path, Want::Existing, res);
+    if (r != err::kOk) return r;
+    if (!res.device.empty() || res.root) return err::kAccessDenied;
+    struct timespec times[2] = {{0, UTIME_OMIT}, {0, 0}};
+    errno = 0;
+    if (!stamp(res.host, times[1])) return errno != 0 ? FromErrno(errno) : err::kAccessDenied;
+    if (utimensat(AT_FDCWD, res.host.c_str(), times, 0) != 0) return FromErrno(errno, true);
+    return err::kOk;
+  });
+}
+
+}  // namespace
+
+Result SetFileStampHalf(std::string_view path, StampHalf half, uint16_t word) {
+  return StampByPath(path, [&](const std::string& host, struct timespec& stamp) {
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0) return false;
+    struct tm tm {};
+    const time_t old = st.st_mtim.tv_sec;
+    if (!localtime_r(&old, &tm)) return false;
+    stamp.tv_nsec = 0;
+    if (half == StampHalf::Date) {
+      tm.tm_year = 80 + (word >> 9);
+      tm.tm_mon = ((word >> 5) & 15) - 1;
+      tm.tm_mday = word & 31;
+      stamp.tv_nsec = st.st_mtim.tv_nsec;
+    } else {
+      tm.tm_hour = word >> 11;
+      tm.tm_min = (word >> 5) & 63;
+      tm.tm_sec = (word & 31) * 2;
+    }
+    tm.tm_isdst = -1;
+    stamp.tv_sec = mktime(&tm);
+    return true;
+  });
+}
+
+Result SetFileStamp(std::string_view path, uint16_t date, uint16_t time) {
+  return StampByPath(path, [&](const std::string&, struct timespec& stamp) {
+    stamp = {FromDosDateTime(date, time), 0};
+    return true;
   });
 }
 

@@ -6,6 +6,7 @@
 #include "shell/fileops/drive_command.h"
 #include "shell/help/help_shell.h"
 #include "shell/help/help_viewer.h"
+#include "shell/utilities/utilities.h"
 
 namespace shell {
 
@@ -17,7 +18,7 @@ constexpr CommandRoutine kNotBuilt = CommandNotBuilt;
 // Copy, Erase and Move take a double click on their word to "(M)ultiple".
 constexpr MenuEntry kMainMenu[] = {
     {'A', "Attributes", "Change Attributes of the File such as Read Only, Archive, Hidden", 11, 2,
-     kNotBuilt},
+     Attributes},
     {'C', "Copy", "Make a Copy of One or More files To a Different Drive and/or Directory", 22, 2,
      Copy, 'M'},
     {'D', "Drive", "Select a Different Disk Drive", 27, 2, Drive},
@@ -40,7 +41,7 @@ constexpr MenuEntry kMainMenu[] = {
     {'T', "Tree", "Display Directorys and Subdirectorys Graphically and Rapidly Access Them", 39, 3,
      kNotBuilt},
     {'U', "Utilities", "Attribute Compare Date Equipment Format Makedirectory Switch Time eXecute",
-     44, 3, kNotBuilt},
+     44, 3, Utilities},
     {'V', "View", "View Up to 4 Text Files Simultaneously By Leisurely Paging Up or Down", 54, 3,
      kNotBuilt},
     {'W', "Words", "Edit the File to Which You are Pointing with the ZAPT! Editor", 59, 3,

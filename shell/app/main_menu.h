@@ -9,5 +9,9 @@
 namespace shell {
 
 std::span<const MenuEntry> MainMenu();
+// The Utilities submenu, menu level 2, in the same form.
+std::span<const MenuEntry> UtilitiesMenu();
+// The main menu's U: switches the menu lines to the submenu.
+void Utilities(bool execute, bool normal);
 
 }  // namespace shell

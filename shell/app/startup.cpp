@@ -26,7 +26,7 @@ namespace {
 
 // The one place where the modules are connected to the layers below them.
 void WireModules() {
-  menus = MenuTables{MainMenu(), {}};
+  menus = MenuTables{MainMenu(), UtilitiesMenu()};
   // A viewer already in place (a test watching F1) is left alone.
   if (hooks.showHelp == nullptr) hooks.showHelp = ShowHelpInShell;
   hooks.readDirectory = ReadDirectory;

@@ -59,9 +59,9 @@ void DispatchIn(std::span<const MenuEntry> table, bool execute, bool normal, uin
       menu.cursor = static_cast<int>(i) + 1;
 }
 
-void DrawTable(std::span<const MenuEntry> table) {
+void DrawTable(std::span<const MenuEntry> table, std::string_view title) {
   ClearPrompt();
-  ShowPrompt(2, 2, "Select:");
+  ShowPrompt(2, 2, title);
   // Drawing only: the words, without the dispatcher's flush of the keys.
   for (const MenuEntry& e : table) Run(e, false, true);
   menu.cursor = static_cast<int>(table.size());
@@ -80,15 +80,20 @@ void DispatchMain(bool execute, bool normal, uint8_t letter) {
 }
 
 void Dispatch(bool execute, bool normal, uint8_t letter) {
+  // Escape leaves the submenu as its Quit does.
+  if (ActiveTable().data() == menus.utilities.data() && letter == kEsc) letter = 'Q';
   DispatchIn(ActiveTable(), execute, normal, letter);
 }
 
-void DrawMenu() { DrawTable(menus.main); }
+void DrawMenu() { DrawTable(menus.main, "Select:"); }
 
 void RedrawMenu() {
   input.listTop = 2;
   input.listBottom = platform::video().rows() - 4;
-  DrawTable(ActiveTable());
+  if (menu.level == 2 && !menus.utilities.empty())
+    DrawTable(menus.utilities, "Utilities SubMenu:");
+  else
+    DrawMenu();
 }
 
 void NextItem() {

@@ -17,13 +17,27 @@ void WaitWith(const char* text) {
   ClearStatus();
 }
 
+// Opens a file for reading; a device name (NUL, CON, COM1 ...) counts as
+// no file, since only files have bytes to compare. FIFOs and other host
+// nodes are refused by Open itself, so no open can block.
+::dos::Result OpenFile(const std::string& path, ::dos::Handle& handle) {
+  const ::dos::Result r = CheckIo(::dos::Open(path, ::dos::OpenMode::Read, handle));
+  if (r != 0) return r;
+  bool device = false;
+  if (::dos::IsCharacterDevice(handle, device) != 0 || device) {
+    ::dos::Close(handle);
+    return ::dos::err::kFileNotFound;
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool CompareFiles(const std::string& first, const std::string& second) {
   constexpr uint32_t kHalf = kTransferSize / 2;
   ::dos::Handle a = 0, b = 0;
-  if (CheckIo(::dos::Open(first, ::dos::OpenMode::Read, a)) != 0) return false;
-  if (CheckIo(::dos::Open(second, ::dos::OpenMode::Read, b)) != 0) {
+  if (OpenFile(first, a) != 0) return false;
+  if (OpenFile(second, b) != 0) {
     WaitWith("Cannot Find File of this Name to Compare,  press any key to continue...");
     ::dos::Close(a);
     return false;

@@ -1,0 +1,50 @@
+#include "shell/app/main_menu.h"
+#include "shell/core/menu.h"
+#include "shell/utilities/utilities.h"
+
+namespace shell {
+
+namespace {
+
+constexpr CommandRoutine kNotBuilt = CommandNotBuilt;
+
+// Back to the main menu. The main loop ends on a 'Q' in the command key, so
+// this one must not leave it there.
+void LeaveUtilities(bool execute, bool) {
+  if (!execute) return;
+  menu.level = 1;
+  menu.redraw = true;
+  menu.commandKey = 0;
+}
+
+// In drawing order ("ACDEFMPQSTVX"); the last row is where the cursor
+// starts.
+constexpr MenuEntry kUtilitiesMenu[] = {
+    {'A', "Attributes", "Change Attributes of the File such as Read Only, Archive, Hidden", 21, 2,
+     Attributes},
+    {'C', "Compare", "Compare Two Files For Likeness", 32, 2, Compare},
+    {'D', "Date", "Set the Computers Internal Date", 40, 2, kNotBuilt},
+    {'E', "Equipment", "Display a List of Equipment on this Computer", 45, 2, kNotBuilt},
+    {'F', "Format", "Prepare (format, erase) a Disk or Diskette", 55, 2, kNotBuilt},
+    {'M', "Makedirectory", "Make a Subdirectory on this Drive", 62, 2, kNotBuilt},
+    {'P', "Point", "Define the Program to Run When Pointing to and Executing a Non-Program File",
+     21, 3, kNotBuilt},
+    {'Q', "Quit", "Return to Main Menu", 27, 3, LeaveUtilities},
+    {'S', "Switches", "Set Break and Verify Switches", 32, 3, kNotBuilt},
+    {'T', "Time", "Set the Computers Internal Time", 41, 3, kNotBuilt},
+    {'V', "Volume", "Add, Change or Delete a Volume Label From a Disk or Diskette", 46, 3,
+     kNotBuilt},
+    {'X', "eXecute", "Run the program that is selected above", 53, 3, kNotBuilt},
+};
+
+}  // namespace
+
+std::span<const MenuEntry> UtilitiesMenu() { return kUtilitiesMenu; }
+
+void Utilities(bool execute, bool) {
+  if (!execute) return;
+  menu.level = 2;
+  menu.redraw = true;
+}
+
+}  // namespace shell
