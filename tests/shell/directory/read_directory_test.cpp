@@ -221,7 +221,7 @@ TEST(SortCommand, ShouldAskAndReadTheDirectoryInTheChosenOrder) {
     TempDrive drive;
     drive.file("big.a", 100, DosDate(1990, 1, 1), DosTime(12, 0, 0));
     drive.file("small.c", 1, DosDate(1990, 1, 1), DosTime(13, 0, 0));
-    drive.dir("dir");
+    drive.dir("dir", DosDate(1990, 1, 1), DosTime(23, 0, 0));
     session.config->sortKey = 'T';
     ReadDirectory();
     m.console.type(c.keys);

@@ -61,7 +61,12 @@ class TempDrive {
       ::dos::Close(h);
     }
   }
-  void dir(const std::string& relative) { std::filesystem::create_directories(root_ / relative); }
+  // A directory; its DOS stamp set when date is not 0 (a stamp of "now"
+  // would make time-of-day orders depend on when the test runs).
+  void dir(const std::string& relative, uint16_t date = 0, uint16_t time = 0) {
+    std::filesystem::create_directories(root_ / relative);
+    if (date != 0) ::dos::SetFileStamp(DosPath(relative), date, time);
+  }
   void attributes(const std::string& relative, uint8_t attributes) {
     ::dos::SetAttributes(DosPath(relative), attributes);
   }
