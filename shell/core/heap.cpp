@@ -19,7 +19,8 @@ uint64_t HeapLimit() {
 uint64_t HeapUsed() { return used; }
 
 bool HeapTake(uint64_t bytes) {
-  if (bytes > HeapLimit() - used) return false;
+  const uint64_t limit = HeapLimit();
+  if (used >= limit || bytes > limit - used) return false;
   used += bytes;
   return true;
 }
