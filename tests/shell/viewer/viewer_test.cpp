@@ -16,6 +16,7 @@
 #include "shell/core/shell_state.h"
 #include "shell/directory/read_directory.h"
 #include "shell/viewer/view_command.h"
+#include "shell/viewer/view_draw.h"
 #include "shell/viewer/view_file.h"
 #include "shell/viewer/view_find.h"
 #include "shell/viewer/view_goto.h"
@@ -379,6 +380,24 @@ TEST_F(ViewerTest, AReadFailingMidFileRemovesTheWindow) {
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_EQ(Cols(shots[0][0], 1, 16), "View File Error-");
   EXPECT_EQ(viewer.first, nullptr);
+}
+
+}  // namespace
+}  // namespace shell
+
+namespace shell {
+namespace {
+
+TEST_F(ViewerTest, AWideLineNumberEndsBeforeCol) {
+  Start();
+  ViewWindow w;
+  w.fileName = "C:\\BIG.TXT";
+  w.cursorCol = 999;
+  for (const auto& [line, want] : std::vector<std::pair<size_t, std::string>>{
+           {999998, "Line 999999Col 999 "}, {1234566, "Line1234567Col 999 "}}) {
+    w.currentLine = line;
+    EXPECT_EQ(ViewStatusText(w).substr(61), want);
+  }
 }
 
 }  // namespace
