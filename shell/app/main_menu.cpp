@@ -7,6 +7,7 @@
 #include "shell/help/help_shell.h"
 #include "shell/help/help_viewer.h"
 #include "shell/utilities/utilities.h"
+#include "shell/viewer/view_command.h"
 
 namespace shell {
 
@@ -43,7 +44,7 @@ constexpr MenuEntry kMainMenu[] = {
     {'U', "Utilities", "Attribute Compare Date Equipment Format Makedirectory Switch Time eXecute",
      44, 3, Utilities},
     {'V', "View", "View Up to 4 Text Files Simultaneously By Leisurely Paging Up or Down", 54, 3,
-     kNotBuilt},
+     View},
     {'W', "Words", "Edit the File to Which You are Pointing with the ZAPT! Editor", 59, 3,
      kNotBuilt},
     {'X', "eXecute", "Run the Program or Switch to the Directory that is Selected Above", 65, 3,

@@ -1,11 +1,13 @@
 #include "shell/core/status_windows.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/text_window.h"
 #include "shell/core/dos_access.h"
+#include "shell/core/heap.h"
 #include "shell/core/layout.h"
 #include "shell/core/screen.h"
 #include "shell/core/shell_state.h"
@@ -41,11 +43,12 @@ std::string BlankLine() { return std::string(1, kSingleV) + std::string(26, ' ')
 void Put(int row, int col, const std::string& s, Colour c) { WriteCells(s, row, col, ColourOf(c)); }
 
 // The shell's memory is the arena the platform grants it (ZAPT_HEAP, else a
-// share of physical memory). Its few tables are small beside that, so what
-// remains is shown as the whole.
+// share of physical memory). Its few tables are small beside that; only
+// what a command counts against the arena (the viewer's lines) is taken off.
 void MemoryFigures(uint64_t& total, uint64_t& remain) {
-  total = platform::HeapSize("ZAPT_HEAP");
-  remain = total;
+  RefreshHeapLimit();
+  total = HeapLimit();
+  remain = total - std::min(total, HeapUsed());
 }
 
 }  // namespace

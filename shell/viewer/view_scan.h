@@ -1,0 +1,8 @@
+// Scan: the windows compared character by character from their cursors.
+#pragma once
+
+namespace shell {
+
+void ViewScanCommand();
+
+}  // namespace shell
