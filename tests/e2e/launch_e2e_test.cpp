@@ -220,7 +220,8 @@ TEST_F(LaunchE2e, ShouldEditInZawAndComeBackToTheSameDirectory) {
 }
 
 TEST_F(LaunchE2e, ShouldRunAProgramWithParametersEnterADirectoryAndRunACommand) {
-  WriteFile(work / "hello", "#!/bin/sh\necho \"hello, $1 and $2\"\n", fs::perms(0755));
+  // No "#!": the launcher runs it under /bin/sh as a POSIX shell would.
+  WriteFile(work / "hello", "echo \"hello, $1 and $2\"\n", fs::perms(0755));
   fs::create_directories(work / "inner");
   auto s = Start(work);
   // "..", INNER, HELLO: the program is the third entry.
