@@ -54,7 +54,10 @@ void Words(bool execute, bool) {
   // The editor gets the DOS name; the note lets the launcher give another
   // editor the host path instead.
   ChosenFile file{name, 0, false, false};
-  HandOverProgram(session.config->editorPath.str(), name, chosen ? &file : nullptr);
+  // An empty path would read as no command at all and end the launcher.
+  std::string editor = session.config->editorPath.str();
+  if (editor.empty()) editor = session.startupDirectory + "ZAW.EXE";
+  HandOverProgram(editor, name, chosen ? &file : nullptr);
 }
 
 }  // namespace shell

@@ -268,6 +268,15 @@ TEST_F(Launching, ShouldRunAPointProgramWithTheFileAfterItsTextAndKeepALongComma
   EXPECT_EQ(NotedCommand().fileStart, 3u + 70 + 1 + 70 + 1);
 }
 
+TEST_F(Launching, ShouldStartTheDefaultEditorWhenNoneIsSet) {
+  Start();
+  session.config->editorPath.assign("");
+  rig.m.console.type("N");
+  Words(true, true);
+  // An empty program path would read as no command and end the launcher.
+  EXPECT_EQ(Area(), Counted("C:\\ZAW.EXE") + kZero + Counted("untitled") + kCr);
+}
+
 TEST_F(Launching, ShouldQuitAtExpertLevelThreeWithoutAskingAndEmptyTheArea) {
   Start();
   block.commandArea[0] = 5;
