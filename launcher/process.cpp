@@ -85,8 +85,8 @@ Outcome RunProgram(const std::vector<std::string>& argv, int keepFd) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  struct sigaction oldInt {
-  }, oldQuit{};
+  struct sigaction oldInt {};
+  struct sigaction oldQuit {};
   sigaction(SIGINT, &ignore, &oldInt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
   // SIGTERM and SIGHUP are held until the child's pid is known, so none
