@@ -157,6 +157,23 @@ TEST_F(AssociationFiles, ShouldEditAPointerShowingALongPathCutAndStoringItWhole)
   EXPECT_EQ(FindAssociation(t, "txt"), 1);
 }
 
+TEST_F(AssociationFiles, ShouldChangeNothingWhenAQuestionIsEscaped) {
+  Put("work/zapt!.prg", TableOf("OLD", "old"));
+  ::dos::ChangeDirectory("C:\\WORK");
+  ReadDirectory();
+  const std::string before = rig.drive.read("work/zapt!.prg");
+  // Escape in a field, at the Y/N question and at the T/S question.
+  rig.m.console.type("0").key(platform::scan::kEsc);
+  rig.m.console.type("0NEW\rnew\r\r").key(platform::scan::kEsc);
+  rig.m.console.type("0NEW\rnew\r\rY").key(platform::scan::kEsc);
+  rig.m.console.type("Q");
+  PointCommand(true, true);
+  EXPECT_TRUE(rig.m.console.scriptDone());
+  EXPECT_EQ(pointTable.programs[0].str(), "old");
+  EXPECT_EQ(pointTable.askFlags[0], 0);
+  EXPECT_EQ(rig.drive.read("work/zapt!.prg"), before);
+}
+
 TEST_F(AssociationFiles, ShouldKeepTheOldFileWhenTheDiskIsFull) {
   const fs::path small = rig.drive.path() / "small";
   fs::create_directories(small);
