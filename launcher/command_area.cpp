@@ -38,6 +38,36 @@ std::vector<std::string> SplitTail(const std::string& tail) {
   return words;
 }
 
+void ApplyNote(HandedCommand& command, const platform::handoff::CommandNote& note) {
+  if (command.kind != HandedCommand::Kind::Shell && command.kind != HandedCommand::Kind::Program)
+    return;
+  const std::string& full = note.text;
+  if (full.compare(0, command.raw.size(), command.raw) != 0) return;
+  const bool hasFile = note.fileLength > 0;
+  const size_t end = note.fileStart + note.fileLength;
+  if (command.kind == HandedCommand::Kind::Shell) {
+    if (full.size() < 2 || (hasFile && note.fileStart < 2)) return;
+    if (!hasFile) {
+      command.shellText = platform::Cp437TextToUtf8(full.substr(2));
+      return;
+    }
+    command.shellText = platform::Cp437TextToUtf8(full.substr(2, note.fileStart - 2)) +
+                        (note.fileIsScript ? "/bin/sh \"$1\"" : "\"$1\"") +
+                        platform::Cp437TextToUtf8(full.substr(end));
+    command.fileArgument = note.fileHost;
+    return;
+  }
+  command.dosArguments = SplitTail(platform::Cp437TextToUtf8(full));
+  command.arguments = command.dosArguments;
+  if (hasFile) {
+    command.arguments = SplitTail(platform::Cp437TextToUtf8(full.substr(0, note.fileStart)));
+    command.arguments.push_back(note.fileHost);
+    for (std::string& word : SplitTail(platform::Cp437TextToUtf8(full.substr(end))))
+      command.arguments.push_back(std::move(word));
+  }
+  if (note.fileIsProgram) command.programHost = note.fileHost;
+}
+
 HandedCommand ReadCommandArea(std::span<const uint8_t, kCommandAreaSize> area) {
   HandedCommand command;
   const int n = area[0];
@@ -50,7 +80,9 @@ HandedCommand ReadCommandArea(std::span<const uint8_t, kCommandAreaSize> area) {
     command.program = TextAt(area, 1, n);
     const int roomForTail = kCommandAreaSize - 1 - (n + 3);
     const int m = std::min<int>(area[n + 2], roomForTail);
-    command.arguments = SplitTail(platform::Cp437TextToUtf8(TextAt(area, n + 3, m)));
+    command.raw = TextAt(area, n + 3, m);
+    command.arguments = SplitTail(platform::Cp437TextToUtf8(command.raw));
+    command.dosArguments = command.arguments;
     if (command.program.empty()) command.kind = HandedCommand::Kind::Unreadable;
     return command;
   }
@@ -60,6 +92,7 @@ HandedCommand ReadCommandArea(std::span<const uint8_t, kCommandAreaSize> area) {
   const std::string text = TextAt(area, 1, length);
   if (text.size() >= 2 && text[0] == '/' && (text[1] == 'C' || text[1] == 'c')) {
     command.kind = HandedCommand::Kind::Shell;
+    command.raw = text;
     command.shellText = platform::Cp437TextToUtf8(text.substr(2));
     return command;
   }

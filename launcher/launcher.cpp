@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "launcher/command_area.h"
 #include "launcher/process.h"
@@ -28,6 +29,16 @@ std::string RealPath(const std::string& path) {
   std::string result = real;
   free(real);
   return result;
+}
+
+// A script, as a POSIX shell tells one: no 0 byte in its first line.
+bool IsTextFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char buffer[512];
+  in.read(buffer, sizeof buffer);
+  const std::string head(buffer, static_cast<size_t>(in.gcount()));
+  const std::string firstLine = head.substr(0, head.find('\n'));
+  return in.gcount() > 0 && firstLine.find('\0') == std::string::npos;
 }
 
 // The shell and the command run where the shell left; that can be gone by
@@ -92,11 +103,11 @@ int Run(const Options& options) {
     // The program path is a DOS path, relative to the drive and directory
     // the shell left; the directories may have changed under the cache.
     dos::DiskReset();
-    platform::handoff::ApplyDirectories(platform::handoff::LeftDosState(area),
-                                        CurrentDirectory());
-    const HandedCommand command =
-        ReadCommandArea(std::span<const uint8_t, kCommandAreaSize>(block.block().data(),
-                                                                   kCommandAreaSize));
+    platform::handoff::ApplyDirectories(platform::handoff::LeftDosState(area), CurrentDirectory());
+    HandedCommand command = ReadCommandArea(
+        std::span<const uint8_t, kCommandAreaSize>(block.block().data(), kCommandAreaSize));
+    platform::handoff::CommandNote note;
+    if (platform::handoff::LeftCommandNote(area, note)) ApplyNote(command, note);
     // Taken: a shell that ends without writing a new one must not make the
     // launcher run this one again.
     block.block()[0] = 0;
@@ -116,7 +127,10 @@ int Run(const Options& options) {
         terminal.say("zapt!: ZAPT! left a command that cannot be read; nothing was run.\r\n");
         break;
       case HandedCommand::Kind::Shell: {
-        const Outcome run = RunProgram({"/bin/sh", "-c", command.shellText});
+        std::vector<std::string> argv{"/bin/sh", "-c", command.shellText};
+        // The chosen file reaches the text only as "$1".
+        if (!command.fileArgument.empty()) argv.insert(argv.end(), {"sh", command.fileArgument});
+        const Outcome run = RunProgram(argv);
         terminal.restoreModes();
         EndOnRequest(run, terminal);
         if (run.kind == Outcome::Kind::NotStarted) {
@@ -127,22 +141,30 @@ int Run(const Options& options) {
         break;
       }
       case HandedCommand::Kind::Program: {
-        std::string host;
-        if (dos::ToHostPath(command.program, host) != dos::err::kOk) {
-          terminal.say("zapt!: cannot run " + command.program + ": " +
-                       std::strerror(ENOENT) + "\r\n");
+        std::string host = command.programHost;
+        if (host.empty() && dos::ToHostPath(command.program, host) != dos::err::kOk) {
+          terminal.say("zapt!: cannot run " + command.program + ": " + std::strerror(ENOENT) +
+                       "\r\n");
           break;
         }
-        std::vector<std::string> argv{host};
-        argv.insert(argv.end(), command.arguments.begin(), command.arguments.end());
         const std::string realEditor = RealPath(options.editor);
         const bool editor = !realEditor.empty() && RealPath(host) == realEditor;
+        // The editor works in DOS names; any other program gets host paths.
+        const std::vector<std::string>& arguments =
+            editor ? command.dosArguments : command.arguments;
+        std::vector<std::string> argv{host};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
         struct stat st {};
         if (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
           terminal.say("zapt!: cannot run " + command.program + ": it is a directory\r\n");
           break;
         }
-        const Outcome run = RunProgram(argv);
+        Outcome run = RunProgram(argv);
+        if (run.kind == Outcome::Kind::NotStarted && run.error == ENOEXEC && IsTextFile(host)) {
+          // A script without "#!" runs under /bin/sh, as POSIX shells run it.
+          argv.insert(argv.begin(), "/bin/sh");
+          run = RunProgram(argv);
+        }
         terminal.restoreModes();
         EndOnRequest(run, terminal);
         if (run.kind == Outcome::Kind::NotStarted) {

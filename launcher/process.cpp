@@ -85,7 +85,8 @@ Outcome RunProgram(const std::vector<std::string>& argv, int keepFd) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  struct sigaction oldInt {}, oldQuit {};
+  struct sigaction oldInt {};
+  struct sigaction oldQuit {};
   sigaction(SIGINT, &ignore, &oldInt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
   // SIGTERM and SIGHUP are held until the child's pid is known, so none
@@ -239,9 +240,12 @@ void TerminalGuard::waitForKey(const std::string& prompt) {
       n = read(fd_, &key, 1);
     } while (n < 0 && errno == EINTR);
     // A key that sends a sequence (an arrow, a function key) must not leave
-    // its tail for the shell to read as keys.
+    // its tail for the shell to read as keys. Only such keys start with
+    // Esc; after any other key what has arrived with it is dropped without
+    // waiting, so the shell comes back at once.
     pollfd p{fd_, POLLIN, 0};
-    while (n == 1 && poll(&p, 1, 30) == 1) {
+    const int tailWaitMs = n == 1 && key == '\x1b' ? 30 : 0;
+    while (n == 1 && poll(&p, 1, tailWaitMs) == 1) {
       char rest[64];
       if (read(fd_, rest, sizeof rest) <= 0) break;
     }

@@ -1,7 +1,5 @@
 #include "platform/handoff.h"
 
-#include "platform/dos/dos.h"
-
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/random.h>
@@ -16,6 +14,8 @@
 #include <cstring>
 #include <ctime>
 #include <vector>
+
+#include "platform/dos/dos.h"
 
 namespace platform::handoff {
 
@@ -41,7 +41,8 @@ uint32_t FreshKey() {
     if (getrandom(&key, sizeof key, 0) != static_cast<ssize_t>(sizeof key)) {
       // No entropy source: the key still tells our block from a stray
       // descriptor, which is all it is for.
-      key = static_cast<uint32_t>(getpid()) * 2654435761u ^ static_cast<uint32_t>(std::time(nullptr));
+      key =
+          static_cast<uint32_t>(getpid()) * 2654435761u ^ static_cast<uint32_t>(std::time(nullptr));
     }
   }
   return key;
@@ -170,6 +171,47 @@ void RecordDosState(PlatformArea& area, std::span<const uint8_t> state) {
   if (!state.empty()) std::memcpy(area.dosState, state.data(), state.size());
 }
 
+namespace {
+constexpr uint32_t kNoteFileIsProgram = 1;
+constexpr uint32_t kNoteFileIsScript = 2;
+}  // namespace
+
+bool LeftCommandNote(const PlatformArea& area, CommandNote& note) {
+  note = CommandNote{};
+  if (area.noteGeneration != area.generation || area.noteGeneration == 0) return false;
+  if (area.noteTextLength > kNoteTextCapacity || area.noteHostLength > kHostDirCapacity ||
+      area.noteFileStart > area.noteTextLength ||
+      area.noteFileLength > area.noteTextLength - area.noteFileStart)
+    return false;
+  note.text.assign(reinterpret_cast<const char*>(area.noteText), area.noteTextLength);
+  note.fileStart = area.noteFileStart;
+  note.fileLength = area.noteFileLength;
+  note.fileIsProgram = (area.noteFlags & kNoteFileIsProgram) != 0;
+  note.fileIsScript = (area.noteFlags & kNoteFileIsScript) != 0;
+  note.fileHost.assign(area.noteHost, area.noteHostLength);
+  const bool hasFile = note.fileLength > 0 || note.fileIsProgram;
+  // A file is handed over only by an absolute path without a 0 in it.
+  if (hasFile && (note.fileHost.empty() || note.fileHost.front() != '/' ||
+                  note.fileHost.find('\0') != std::string::npos))
+    return false;
+  return true;
+}
+
+void RecordCommandNote(PlatformArea& area, const CommandNote& note) {
+  area.noteGeneration = 0;
+  if (note.text.size() > kNoteTextCapacity || note.fileHost.size() > kHostDirCapacity) return;
+  area.noteTextLength = static_cast<uint32_t>(note.text.size());
+  if (!note.text.empty()) std::memcpy(area.noteText, note.text.data(), note.text.size());
+  area.noteFileStart = note.fileStart;
+  area.noteFileLength = note.fileLength;
+  area.noteFlags =
+      (note.fileIsProgram ? kNoteFileIsProgram : 0) | (note.fileIsScript ? kNoteFileIsScript : 0);
+  area.noteHostLength = static_cast<uint32_t>(note.fileHost.size());
+  if (!note.fileHost.empty())
+    std::memcpy(area.noteHost, note.fileHost.data(), note.fileHost.size());
+  area.noteGeneration = area.generation;
+}
+
 void ApplyDirectories(std::span<const uint8_t> state, const std::string& hostDir) {
   if (!state.empty()) dos::RestoreDirectoryState(state);
   std::string dosDir;
@@ -186,6 +228,7 @@ struct Attached {
   bool attached = false;
   bool dosInUse = false;
   bool leftAtExit = false;
+  CommandNote note;
 };
 
 Attached& State() {
@@ -246,10 +289,15 @@ void TakeDirectories() {
   ApplyDirectories(state, WorkingDirectory());
 }
 
+void NoteCommand(const CommandNote& note) { State().note = note; }
+
+const CommandNote& NotedCommand() { return State().note; }
+
 void Leave() {
   Attached& s = State();
   if (!s.mapping.valid()) return;
   PlatformArea& area = s.mapping.area();
+  RecordCommandNote(area, s.note);
   if (!s.dosInUse) {
     RecordDosState(area, {});
     RecordDirectory(area, WorkingDirectory());

@@ -38,6 +38,25 @@ namespace handoff {
 inline constexpr size_t kAreaOffset = (kHandOffBlockSize + 7) / 8 * 8;
 inline constexpr size_t kHostDirCapacity = 4096;
 inline constexpr size_t kDosStateCapacity = 8192;
+inline constexpr size_t kNoteTextCapacity = 1024;
+
+// What the shell says beside the command area about the command it left.
+// The area keeps its fixed forms, but a name in them is a DOS name (an
+// alias on the host) and a long command had to be cut there; so the shell
+// also notes the whole text, and which part of it is the file the user
+// chose. The launcher then runs the whole text and hands that file's host
+// path over as an argument of its own: a name never becomes command text.
+struct CommandNote {
+  // The whole command: the command-processor text ("/c LIST.BAT -x"), or
+  // for the program form its tail.
+  std::string text;
+  // The chosen file's place in `text` (length 0: none in the text).
+  uint32_t fileStart = 0;
+  uint32_t fileLength = 0;
+  bool fileIsProgram = false;  // program form: the program is the chosen file
+  bool fileIsScript = false;   // the file is run by /bin/sh (a batch file)
+  std::string fileHost;        // the chosen file's absolute host path
+};
 
 struct PlatformArea {
   char magic[8];
@@ -51,10 +70,18 @@ struct PlatformArea {
   char hostDir[kHostDirCapacity];  // absolute host path, not terminated
   uint32_t dosStateLength;
   uint8_t dosState[kDosStateCapacity];  // the DOS layer's own bytes
+  // The command note of the run counted as noteGeneration (see CommandNote).
+  uint32_t noteGeneration;
+  uint32_t noteTextLength;
+  uint8_t noteText[kNoteTextCapacity];  // PC characters
+  uint32_t noteFileStart;
+  uint32_t noteFileLength;
+  uint32_t noteFlags;
+  uint32_t noteHostLength;
+  char noteHost[kHostDirCapacity];
 };
 
-inline constexpr size_t kMappingSize =
-    (kAreaOffset + sizeof(PlatformArea) + 4095) / 4096 * 4096;
+inline constexpr size_t kMappingSize = (kAreaOffset + sizeof(PlatformArea) + 4095) / 4096 * 4096;
 inline constexpr char kMagic[8] = {'Z', 'A', 'P', 'T', '!', 'H', 'O', '1'};
 
 // ---- The shell's side ----------------------------------------------------
@@ -76,6 +103,12 @@ void TakeDirectories();
 // Records the current drive and directories in the platform area for the
 // launcher. Runs at exit by itself; calling it earlier is harmless.
 void Leave();
+
+// Notes the command the shell has just written into the area (an empty
+// note: nothing beside it). Written into the platform area with the
+// directories when the shell ends.
+void NoteCommand(const CommandNote& note);
+const CommandNote& NotedCommand();
 
 // ---- Shared by both sides and the tests ----------------------------------
 
@@ -121,6 +154,10 @@ void RecordDirectory(PlatformArea& area, std::string_view hostDir);
 // (empty when it left none), and storing it.
 std::span<const uint8_t> LeftDosState(const PlatformArea& area);
 void RecordDosState(PlatformArea& area, std::span<const uint8_t> state);
+// The note of the run counted as `generation`; false when that run left
+// none or what is there does not hold together.
+bool LeftCommandNote(const PlatformArea& area, CommandNote& note);
+void RecordCommandNote(PlatformArea& area, const CommandNote& note);
 // Sets the DOS layer's current drive and directories from saved state and
 // then from the host directory (which wins for the current drive).
 void ApplyDirectories(std::span<const uint8_t> state, const std::string& hostDir);

@@ -63,7 +63,7 @@ constexpr uint8_t kArchive = 0x20;
 
 struct DriveConfig {
   char letter = 'C';
-  std::string root;   // host directory, absolute, no trailing slash ("/" for the root)
+  std::string root;  // host directory, absolute, no trailing slash ("/" for the root)
   bool removable = false;
   std::string label;  // from label=, empty when none
 };
@@ -86,8 +86,8 @@ std::vector<DriveConfig> Drives();
 uint32_t ValidDrives();
 bool DriveValid(char letter);  // either case
 
-char CurrentDrive();                    // 'A'..'Z'
-Result SelectDrive(char letter);        // kInvalidDrive when not mapped
+char CurrentDrive();              // 'A'..'Z'
+Result SelectDrive(char letter);  // kInvalidDrive when not mapped
 // The current directory of `drive` ('A'..'Z', or 0 for the current drive) as
 // a full DOS path: "C:\" or "C:\DIR\SUB". A drive whose root has gone is a
 // critical "not ready" error.
@@ -269,6 +269,17 @@ bool Exists(std::string_view path);
 // Whether two existing paths are one file on the host (two drives mapped
 // over one directory, or links), so a copy would truncate its own source.
 bool SameFile(std::string_view a, std::string_view b);
+// What the host says of an existing file (through symbolic links) when the
+// shell decides how to run it or whether to trust it.
+struct HostFacts {
+  bool regular = false;
+  bool executable = false;  // a regular file this user may execute
+  // Owned by this user or by root and writable by no one else, so nobody
+  // but the user chose its content.
+  bool trusted = false;
+  std::string host;  // its absolute host path
+};
+Result GetHostFacts(std::string_view path, HostFacts& facts);
 
 // A new content for a file, written without risking the old one: the
 // replacement is a new file in the directory of the file `path` names
@@ -301,8 +312,12 @@ struct DiskSpace {
   uint64_t freeBytes = 0;
   uint64_t totalBytes = 0;
   // Clamped to 32 bits for callers that count in 32-bit bytes.
-  uint32_t freeBytes32() const { return freeBytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(freeBytes); }
-  uint32_t totalBytes32() const { return totalBytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(totalBytes); }
+  uint32_t freeBytes32() const {
+    return freeBytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(freeBytes);
+  }
+  uint32_t totalBytes32() const {
+    return totalBytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(totalBytes);
+  }
 };
 // `drive` 0 for the current drive.
 Result GetDiskSpace(char drive, DiskSpace& space);
@@ -366,8 +381,8 @@ Result SetupSerialPort(int port, uint8_t setup, uint16_t& status);
 // Whole-drive walks
 
 struct WalkEntry {
-  std::string path;   // full DOS path of the entry
-  int depth = 0;      // 1 for entries of the start directory
+  std::string path;  // full DOS path of the entry
+  int depth = 0;     // 1 for entries of the start directory
   FindData data;
   bool descends = false;  // a directory the walk will enter next
 };

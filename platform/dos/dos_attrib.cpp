@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -45,7 +46,9 @@ struct DevIno {
   bool operator==(const DevIno&) const = default;
 };
 struct DevInoHash {
-  size_t operator()(const DevIno& k) const { return std::hash<uint64_t>()(uint64_t(k.ino) * 31 + k.dev); }
+  size_t operator()(const DevIno& k) const {
+    return std::hash<uint64_t>()(uint64_t(k.ino) * 31 + k.dev);
+  }
 };
 std::unordered_map<DevIno, CachedStored, DevInoHash>& StoredCache() {
   static std::unordered_map<DevIno, CachedStored, DevInoHash> cache;
@@ -65,7 +68,6 @@ uint32_t Le32(const unsigned char* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-
 // Reads the stored bits: the text form "0x%x" (with or without a NUL, and
 // with Samba's older binary tail after it), or Samba's newer binary forms
 // whose text part is empty (version 4 or 5: attribute word at offset 8).
@@ -83,7 +85,7 @@ Stored ReadStored(const std::string& path, uint8_t& bits, std::string& raw) {
     bool any = false;
     for (ssize_t i = 2; i < n; ++i) {
       char c = buffer[i];
-      int digit = c >= '0' && c <= '9' ? c - '0'
+      int digit = c >= '0' && c <= '9'   ? c - '0'
                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                          : -1;
@@ -119,7 +121,8 @@ void SimulateNoXattrs(bool on) {
 
 namespace detail {
 
-uint8_t AttributesOf(const std::string& hostPath, std::string_view hostName, const struct stat& st) {
+uint8_t AttributesOf(const std::string& hostPath, std::string_view hostName,
+                     const struct stat& st) {
   bool dir = S_ISDIR(st.st_mode);
   uint8_t stored = dir ? 0 : attr::kArchive;
   uint8_t bits = 0;
@@ -235,6 +238,27 @@ Result GetAttributes(std::string_view path, uint8_t& attributes) {
     struct stat st;
     if (stat(res.host.c_str(), &st) != 0) return FromErrno(errno);
     attributes = AttributesOf(res.host, res.lastHost, st);
+    return err::kOk;
+  });
+}
+
+Result GetHostFacts(std::string_view path, HostFacts& facts) {
+  facts = HostFacts{};
+  int drive = 0;
+  std::vector<std::string> comps;
+  if (ParseDosPath(path, false, drive, comps) != err::kOk) drive = state().current;
+  return Guarded(drive, 0, "", [&]() -> Result {
+    Resolved res;
+    Result r = Resolve(path, Want::Existing, res);
+    if (r != err::kOk) return r;
+    if (!res.device.empty()) return err::kAccessDenied;
+    struct stat st;
+    if (stat(res.host.c_str(), &st) != 0) return FromErrno(errno);
+    facts.host = res.host;
+    facts.regular = S_ISREG(st.st_mode);
+    facts.executable = facts.regular && access(res.host.c_str(), X_OK) == 0;
+    facts.trusted =
+        (st.st_uid == geteuid() || st.st_uid == 0) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
     return err::kOk;
   });
 }

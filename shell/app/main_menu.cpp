@@ -6,6 +6,7 @@
 #include "shell/fileops/drive_command.h"
 #include "shell/help/help_shell.h"
 #include "shell/help/help_viewer.h"
+#include "shell/launch/launch_commands.h"
 #include "shell/utilities/utilities.h"
 #include "shell/viewer/view_command.h"
 
@@ -37,7 +38,7 @@ constexpr MenuEntry kMainMenu[] = {
     {'P', "Print", "Display a File on the Screen or Printer -or- Print a Directory List", 19, 3,
      kNotBuilt},
     {'Q', "Quit", "Quit ZAPT! and Return to DOS", 25, 3, Quit},
-    {'R', "Run", "Access the DOS Command Line to Run a Program or DOS Command", 30, 3, kNotBuilt},
+    {'R', "Run", "Access the DOS Command Line to Run a Program or DOS Command", 30, 3, Run},
     {'S', "Sort", "Change the Way in Which the Directory is Sorted", 34, 3, Sort},
     {'T', "Tree", "Display Directorys and Subdirectorys Graphically and Rapidly Access Them", 39, 3,
      kNotBuilt},
@@ -45,10 +46,9 @@ constexpr MenuEntry kMainMenu[] = {
      44, 3, Utilities},
     {'V', "View", "View Up to 4 Text Files Simultaneously By Leisurely Paging Up or Down", 54, 3,
      View},
-    {'W', "Words", "Edit the File to Which You are Pointing with the ZAPT! Editor", 59, 3,
-     kNotBuilt},
+    {'W', "Words", "Edit the File to Which You are Pointing with the ZAPT! Editor", 59, 3, Words},
     {'X', "eXecute", "Run the Program or Switch to the Directory that is Selected Above", 65, 3,
-     kNotBuilt},
+     Execute},
 };
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include "shell/app/startup.h"
 
-#include "shell/app/main_menu.h"
-
 #include <cstring>
 
 #include "platform/machine.h"
 #include "platform/text_window.h"
+#include "shell/app/main_menu.h"
 #include "shell/config/configuration.h"
 #include "shell/core/critical_error.h"
 #include "shell/core/dos_access.h"
@@ -19,6 +18,7 @@
 #include "shell/directory/read_directory.h"
 #include "shell/help/help_shell.h"
 #include "shell/help/help_viewer.h"
+#include "shell/launch/associations.h"
 
 namespace shell {
 
@@ -34,6 +34,7 @@ void WireModules() {
   hooks.fileWindowKey = FileWindowCursorKey;
   hooks.directoryFigures = CurrentDirectoryFigures;
   hooks.refreshDrive = RefreshDrive;
+  directoryReadHooks.readAssociations = ReadAssociations;
 }
 
 }  // namespace

@@ -88,10 +88,13 @@ void SyncFileWindow() {
   fileWindow.colours = ColoursSetting();
 }
 
+DirectoryReadHooks directoryReadHooks;
+
 void ReadDirectory() {
   ReleaseEntries();
   ShowStatus("Reading Directory ...");
   ShowPath();
+  if (directoryReadHooks.readAssociations != nullptr) directoryReadHooks.readAssociations();
   if (!dirTable.atRoot) AppendEntry({"..", attr::kDirectory, 0, 0, 0});
   SearchDirectory();
   UpdateTotals();

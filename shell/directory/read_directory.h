@@ -14,4 +14,10 @@ bool AddEntry(const ::dos::FindData& found);
 void SyncFileWindow();
 void ReadDirectory();
 
+// Work a layer above adds to every directory read; the wiring fills it in.
+struct DirectoryReadHooks {
+  void (*readAssociations)() = nullptr;  // the associations of the new directory
+};
+extern DirectoryReadHooks directoryReadHooks;
+
 }  // namespace shell
