@@ -1,5 +1,7 @@
 #include "shell/app/main_menu.h"
 #include "shell/core/menu.h"
+#include "shell/launch/associations.h"
+#include "shell/launch/launch_commands.h"
 #include "shell/utilities/utilities.h"
 
 namespace shell {
@@ -28,13 +30,13 @@ constexpr MenuEntry kUtilitiesMenu[] = {
     {'F', "Format", "Prepare (format, erase) a Disk or Diskette", 55, 2, kNotBuilt},
     {'M', "Makedirectory", "Make a Subdirectory on this Drive", 62, 2, kNotBuilt},
     {'P', "Point", "Define the Program to Run When Pointing to and Executing a Non-Program File",
-     21, 3, kNotBuilt},
+     21, 3, PointCommand},
     {'Q', "Quit", "Return to Main Menu", 27, 3, LeaveUtilities},
     {'S', "Switches", "Set Break and Verify Switches", 32, 3, kNotBuilt},
     {'T', "Time", "Set the Computers Internal Time", 41, 3, kNotBuilt},
     {'V', "Volume", "Add, Change or Delete a Volume Label From a Disk or Diskette", 46, 3,
      kNotBuilt},
-    {'X', "eXecute", "Run the program that is selected above", 53, 3, kNotBuilt},
+    {'X', "eXecute", "Run the program that is selected above", 53, 3, Execute},
 };
 
 }  // namespace

@@ -52,12 +52,9 @@ TEST_F(UtilitiesMenu, ShouldHighlightEachItemByItsLetter) {
       {'E', 23, 45, 4, "Display a List of Equipment on this Computer"},
       {'F', 23, 55, 5, "Prepare (format, erase) a Disk or Diskette"},
       {'M', 23, 62, 6, "Make a Subdirectory on this Drive"},
-      {'P', 24, 21, 7,
-       "Define the Program to Run When Pointing to and Executing a Non-Program File"},
       {'S', 24, 32, 9, "Set Break and Verify Switches"},
       {'T', 24, 41, 10, "Set the Computers Internal Time"},
       {'V', 24, 46, 11, "Add, Change or Delete a Volume Label From a Disk or Diskette"},
-      {'X', 24, 53, 12, "Run the program that is selected above"},
   };
   for (const Item& item : items) {
     SCOPED_TRACE(item.letter);
@@ -70,8 +67,8 @@ TEST_F(UtilitiesMenu, ShouldHighlightEachItemByItsLetter) {
     EXPECT_EQ(Hint().substr(0, std::string(item.description).size()), item.description);
     EXPECT_TRUE(rig.m.console.scriptDone());
   }
-  EXPECT_EQ(rig.m.attr(24, 53), kCursor);
-  EXPECT_EQ(rig.m.attr(24, 46), kNormal);
+  EXPECT_EQ(rig.m.attr(24, 46), kCursor);
+  EXPECT_EQ(rig.m.attr(24, 41), kNormal);
 }
 
 TEST_F(UtilitiesMenu, ShouldMoveWithTabAndShiftTabWrappingAtTwelve) {
