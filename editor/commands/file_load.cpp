@@ -68,7 +68,8 @@ class LineBuilder {
   void add_piece(const uint8_t* p, size_t n, uint16_t ends) {
     if (failed) return;
     TextLine* head = nullptr;
-    if (tab > 0 && n > 0 && std::memchr(p, '\t', n) != nullptr) {
+    const bool tabs = tab > 0 && n > 0 && std::memchr(p, '\t', n) != nullptr;
+    if (tabs) {
       piece_expand(p, n, tab, expanded_);
       // Expansion can carry a piece past the longest line: the rest goes on
       // further lines rather than being cut off.
@@ -84,10 +85,11 @@ class LineBuilder {
     } else {
       head = store(p, n, ends);
     }
-    // Most lines are held exactly as read; the others keep their bytes so
-    // that a save can give them back untouched.
-    if (!failed && keepOriginals && piece_lossy(p, n, tab) && !original_keep(head, p, n, tab))
-      failed = true;
+    // Most lines are held exactly as read; the others (piece_lossy: tabs
+    // or blanks at the end) keep their bytes so that a save can give them
+    // back untouched.
+    const bool lossy = tabs || (n > 0 && p[n - 1] == ' ');
+    if (lossy && !failed && keepOriginals && !original_keep(head, p, n, tab)) failed = true;
   }
 
   TextLine* store(const uint8_t* p, size_t n, uint16_t ends) {
