@@ -14,6 +14,7 @@
 #include "editor/commands/files.h"
 #include "editor/display/screen.h"
 #include "editor/text/line_originals.h"
+#include "editor/text/undo_stack.h"
 #include "editor/text/window.h"
 #include "editor_fixture.h"
 #include "platform/dos/dos.h"
@@ -163,6 +164,33 @@ TEST_F(SaveBytesTest, OrdinaryLinesKeepNoCopy) {
   EXPECT_EQ(originals_count(), 2u);
   window_release_file(CurrentWindow);
   EXPECT_EQ(originals_count(), 0u) << "released with their lines";
+}
+
+// Many kept lines, many of them released in between: each line still
+// finds its own bytes.
+TEST_F(SaveBytesTest, KeptBytesStayWithTheirLinesThroughManyDeletions) {
+  FileSettings.expandTabs = true;
+  UndoStackLimit = 0;
+  std::string file, want;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string line = "\t" + std::to_string(i) + "\tx \n";
+    file += line;
+    if (i % 3 != 1) want += line;
+  }
+  put("MANY.TXT", file);
+  open("MANY.TXT");
+  EXPECT_EQ(originals_count(), 3000u);
+  TextLine* line = record(1);
+  for (int i = 1; i < 3000; i += 3) {
+    at(line, 1);
+    DeleteLine();
+    line = CurrentWindow->curLine;  // the line after it
+    if (line->next != nullptr && line->next->next != nullptr) line = line->next->next;
+  }
+  UndoStackLimit = 20;
+  EXPECT_EQ(originals_count(), 2000u);
+  save("MANY.TXT");
+  EXPECT_TRUE(get("MANY.TXT") == want);
 }
 
 TEST_F(SaveBytesTest, AnEditUndoneByHandWritesTheOriginalAgain) {
