@@ -85,9 +85,9 @@ class LineBuilder {
     } else {
       head = store(p, n, ends);
     }
-    // Most lines are held exactly as read; the others (piece_lossy: tabs
-    // or blanks at the end) keep their bytes so that a save can give them
-    // back untouched.
+    // Most lines are held exactly as read; the others (tabs expanded,
+    // blanks at the end, which are not text) keep their bytes so that a
+    // save can give them back untouched.
     const bool lossy = tabs || (n > 0 && p[n - 1] == ' ');
     if (lossy && !failed && keepOriginals && !original_keep(head, p, n, tab)) failed = true;
   }

@@ -1,5 +1,6 @@
 #include "editor/text/line_originals.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -13,70 +14,65 @@ namespace {
 // Blob: the byte count (2 bytes), the tab width, one spare byte, the bytes.
 constexpr size_t kHeader = 4;
 
-// Record offset to blob offset, open addressing with linear probing: 8
-// bytes a slot, no allocation per entry, since a tab-indented file can
-// have an entry for most of its millions of lines. Offset 0 is never a
-// record, so it marks a free slot.
+// Record offset to blob offset, 8 bytes an entry and no allocation per
+// entry, since a tab-indented file can have an entry for most of its
+// millions of lines. A load adds entries in the order it makes records
+// (mostly rising offsets): they are only appended, and sorted in once when
+// the table is next read. A released entry becomes a hole (value 0) until
+// holes are half the table.
 class OffsetTable {
  public:
   uint32_t* find(uint32_t key) {
-    if (slots_.empty()) return nullptr;
-    for (size_t i = home(key);; i = (i + 1) & mask()) {
-      if (slots_[i].key == key) return &slots_[i].value;
-      if (slots_[i].key == 0) return nullptr;
-    }
+    settle();
+    const auto it = std::lower_bound(sorted_.begin(), sorted_.end(), key,
+                                     [](const Entry& e, uint32_t k) { return e.key < k; });
+    return it != sorted_.end() && it->key == key && it->value != 0 ? &it->value : nullptr;
   }
   void put(uint32_t key, uint32_t value) {
-    if ((count_ + 1) * 2 > slots_.size()) grow();
-    size_t i = home(key);
-    while (slots_[i].key != 0 && slots_[i].key != key) i = (i + 1) & mask();
-    if (slots_[i].key == 0) ++count_;
-    slots_[i] = Slot{key, value};
+    pending_.push_back(Entry{key, value});
+    ++live_;
   }
   void erase(uint32_t key) {
-    if (slots_.empty()) return;
-    size_t i = home(key);
-    while (slots_[i].key != key) {
-      if (slots_[i].key == 0) return;
-      i = (i + 1) & mask();
-    }
-    // Entries after the hole that probed past it move back into it, so
-    // that no probe stops early.
-    for (size_t j = (i + 1) & mask(); slots_[j].key != 0; j = (j + 1) & mask()) {
-      const size_t h = home(slots_[j].key);
-      const bool between = i <= j ? (i < h && h <= j) : (i < h || h <= j);
-      if (!between) {
-        slots_[i] = slots_[j];
-        i = j;
-      }
-    }
-    slots_[i] = Slot{};
-    --count_;
+    uint32_t* value = find(key);
+    if (value == nullptr) return;
+    *value = 0;
+    --live_;
+    if (++holes_ > live_) compact();
   }
   void clear() {
-    slots_ = {};
-    count_ = 0;
+    sorted_ = {};
+    pending_ = {};
+    live_ = holes_ = 0;
   }
-  size_t size() const { return count_; }
+  size_t size() const { return live_; }
 
  private:
-  struct Slot {
+  struct Entry {
     uint32_t key = 0;
     uint32_t value = 0;
   };
-  size_t mask() const { return slots_.size() - 1; }
-  size_t home(uint32_t key) const {
-    return (static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull >> 32) & mask();
+  static bool before(const Entry& a, const Entry& b) { return a.key < b.key; }
+  void settle() {
+    if (pending_.empty()) return;
+    if (!std::is_sorted(pending_.begin(), pending_.end(), before))
+      std::sort(pending_.begin(), pending_.end(), before);
+    const bool rising = sorted_.empty() || sorted_.back().key < pending_.front().key;
+    const size_t mid = sorted_.size();
+    sorted_.insert(sorted_.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+    if (!rising) {
+      std::inplace_merge(sorted_.begin(), sorted_.begin() + static_cast<std::ptrdiff_t>(mid),
+                         sorted_.end(), before);
+      // A record kept again after a release left a hole under its key.
+      if (holes_ > 0) compact();
+    }
   }
-  void grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-    count_ = 0;
-    for (const Slot& s : old)
-      if (s.key != 0) put(s.key, s.value);
+  void compact() {
+    std::erase_if(sorted_, [](const Entry& e) { return e.value == 0; });
+    holes_ = 0;
   }
-  std::vector<Slot> slots_;
-  size_t count_ = 0;
+  std::vector<Entry> sorted_, pending_;
+  size_t live_ = 0, holes_ = 0;
 };
 
 OffsetTable& table() {
@@ -107,11 +103,6 @@ void piece_expand(const uint8_t* p, size_t n, int tab, std::string& out) {
     else
       out.push_back(static_cast<char>(p[i]));
   }
-}
-
-bool piece_lossy(const uint8_t* p, size_t n, int tab) {
-  if (n == 0) return false;
-  return p[n - 1] == ' ' || (tab > 0 && std::memchr(p, '\t', n) != nullptr);
 }
 
 bool original_keep(TextLine* line, const uint8_t* p, size_t n, int tab) {

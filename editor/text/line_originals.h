@@ -35,8 +35,6 @@ size_t piece_cut(const uint8_t* p, size_t n);
 // The piece as the loader holds it: tabs expanded to `tab` columns (no
 // expansion for 0).
 void piece_expand(const uint8_t* p, size_t n, int tab, std::string& out);
-// Whether loading the piece changes it, so that its bytes must be kept.
-bool piece_lossy(const uint8_t* p, size_t n, int tab);
 
 // Keeps the piece's bytes for the record. False (no memory reported)
 // when the arena has no room for them.
