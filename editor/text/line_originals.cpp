@@ -97,11 +97,17 @@ size_t piece_cut(const uint8_t* p, size_t n) {
 
 void piece_expand(const uint8_t* p, size_t n, int tab, std::string& out) {
   out.clear();
-  for (size_t i = 0; i < n; ++i) {
-    if (p[i] == '\t' && tab > 0)
-      out.append(static_cast<size_t>(tab) - out.size() % static_cast<size_t>(tab), ' ');
-    else
-      out.push_back(static_cast<char>(p[i]));
+  const auto width = static_cast<size_t>(tab);
+  // Runs between tabs are copied whole: most lines have a tab or two.
+  for (size_t i = 0; i < n;) {
+    const auto* t =
+        width > 0 ? static_cast<const uint8_t*>(std::memchr(p + i, '\t', n - i)) : nullptr;
+    const size_t run = t != nullptr ? static_cast<size_t>(t - p) - i : n - i;
+    out.append(reinterpret_cast<const char*>(p) + i, run);
+    i += run;
+    if (t == nullptr) break;
+    out.append(width - out.size() % width, ' ');
+    ++i;
   }
 }
 
