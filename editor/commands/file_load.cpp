@@ -3,6 +3,7 @@
 // The file is read in large blocks and its lines are cut straight out of
 // them, each into a line buffer of its exact length: a file of millions of
 // lines costs little more than its text and one record per line.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "editor/display/prompt.h"
 #include "editor/text/block.h"
 #include "editor/text/defaults.h"
+#include "editor/text/line_originals.h"
 #include "editor/text/state.h"
 #include "editor/text/text_line.h"
 #include "editor/text/window.h"
@@ -27,7 +29,6 @@ namespace editor {
 
 namespace {
 
-constexpr int kPiece = 998;
 constexpr size_t kBlock = size_t{1} << 20;
 constexpr uint8_t kEofMark = 0x1A;
 constexpr uint64_t kPollMs = 100;
@@ -46,11 +47,16 @@ class LineBuilder {
   TextLine* first = nullptr;
   TextLine* last = nullptr;
   int32_t count = 0;
+  int tab = 0;                // tabs expand to this width; 0 keeps them
+  bool keepOriginals = true;  // off when the bytes are changed anyway
 
-  void add_logical(const uint8_t* p, size_t n) {
+  // A line of the file without its line end, which `ends` says (line flag
+  // bits); kLineContinues for the part of a line whose end has not been
+  // read yet.
+  void add_logical(const uint8_t* p, size_t n, uint16_t ends) {
     do {
-      const size_t take = n > kPiece ? kPiece : n;
-      add_piece(p, take);
+      const size_t take = piece_cut(p, n);
+      add_piece(p, take, take < n ? kLineContinues : ends);
       p += take;
       n -= take;
     } while (n > 0 && !failed);
@@ -59,35 +65,38 @@ class LineBuilder {
  private:
   std::string expanded_;
 
-  void add_piece(const uint8_t* p, size_t n) {
+  void add_piece(const uint8_t* p, size_t n, uint16_t ends) {
     if (failed) return;
-    if (FileSettings.expandTabs && n > 0 && std::memchr(p, '\t', n) != nullptr) {
-      const int tab = Installed.tabSize > 0 ? Installed.tabSize : 8;
-      expanded_.clear();
-      for (size_t i = 0; i < n; ++i) {
-        if (p[i] == '\t') expanded_.append(tab - expanded_.size() % tab, ' ');
-        else expanded_.push_back(static_cast<char>(p[i]));
-      }
+    TextLine* head = nullptr;
+    const bool tabs = tab > 0 && n > 0 && std::memchr(p, '\t', n) != nullptr;
+    if (tabs) {
+      piece_expand(p, n, tab, expanded_);
       // Expansion can carry a piece past the longest line: the rest goes on
       // further lines rather than being cut off.
       const auto* e = reinterpret_cast<const uint8_t*>(expanded_.data());
       size_t left = expanded_.size();
       do {
-        const size_t take = left > kPiece ? kPiece : left;
-        store(e, take);
+        const size_t take = piece_cut(e, left);
+        TextLine* line = store(e, take, take < left ? kLineContinues : ends);
+        if (head == nullptr) head = line;
         e += take;
         left -= take;
       } while (left > 0 && !failed);
-      return;
+    } else {
+      head = store(p, n, ends);
     }
-    store(p, n);
+    // Most lines are held exactly as read; the others (tabs expanded,
+    // blanks at the end, which are not text) keep their bytes so that a
+    // save can give them back untouched.
+    const bool lossy = tabs || (n > 0 && p[n - 1] == ' ');
+    if (lossy && !failed && keepOriginals && !original_keep(head, p, n, tab)) failed = true;
   }
 
-  void store(const uint8_t* p, size_t n) {
+  TextLine* store(const uint8_t* p, size_t n, uint16_t ends) {
     TextLine* line = line_new(static_cast<int>(n));
     if (line == nullptr) {
       failed = true;
-      return;
+      return nullptr;
     }
     if (n > 0) std::memcpy(line->text + 1, p, n);
     if (FileSettings.stripHighBit && n > 0 && line->text[1] == '.') {
@@ -96,11 +105,15 @@ class LineBuilder {
       line->text[1] = '@';
       if (n > 1 && line->text[2] == '.') line->text[2] = '@';
     }
+    line->flags |= ends;
     line->prev = last;
-    if (last != nullptr) last->next = line;
-    else first = line;
+    if (last != nullptr)
+      last->next = line;
+    else
+      first = line;
     last = line;
     ++count;
+    return line;
   }
 };
 
@@ -113,6 +126,7 @@ struct Loader {
   size_t tail = 0;  // bytes carried over from the previous block
   bool ended = false, styleKnown = false, readError = false;
   bool hadMark = false, lastHadEnd = false;
+  uint32_t marks = 0;  // the 1Ah bytes ending the file
   dos::LineEnds style = dos::LineEnds::CrLf;
   uint64_t lastPoll = platform::Ticks();
   LineBuilder lines;
@@ -161,19 +175,23 @@ bool read_block(Loader& l, size_t want, bool poll) {
     while (filled > 0 && l.buffer[filled - 1] == kEofMark) {
       --filled;
       l.hadMark = true;
+      ++l.marks;
     }
   }
   const uint8_t* p = l.buffer.data();
   const uint8_t* end = p + filled;
   while (p < end && !l.lines.failed) {
-    const auto* lf = static_cast<const uint8_t*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    const auto* lf =
+        static_cast<const uint8_t*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
     if (lf == nullptr) break;
     const bool cr = lf > p && lf[-1] == '\r';
     if (!l.styleKnown) {
       l.style = cr ? dos::LineEnds::CrLf : dos::LineEnds::Lf;
       l.styleKnown = true;
     }
-    l.lines.add_logical(p, static_cast<size_t>(lf - p) - (cr ? 1 : 0));
+    const dos::LineEnds style = cr ? dos::LineEnds::CrLf : dos::LineEnds::Lf;
+    l.lines.add_logical(p, static_cast<size_t>(lf - p) - (cr ? 1 : 0),
+                        style == l.style ? 0 : kLineEndOther);
     p = lf + 1;
     l.lastHadEnd = true;
   }
@@ -181,7 +199,7 @@ bool read_block(Loader& l, size_t want, bool poll) {
   size_t rest = static_cast<size_t>(end - p);
   if (atEnd) {
     if (rest > 0) {
-      l.lines.add_logical(p, rest);
+      l.lines.add_logical(p, rest, 0);
       l.lastHadEnd = false;
     }
     l.ended = true;
@@ -190,9 +208,10 @@ bool read_block(Loader& l, size_t want, bool poll) {
   // A long run without a line end leaves its whole pieces now; the rest
   // (at most one piece and a CR) joins the next block.
   while (rest > kPiece + 1 && !l.lines.failed) {
-    l.lines.add_logical(p, kPiece);
-    p += kPiece;
-    rest -= kPiece;
+    const size_t take = piece_cut(p, rest);
+    l.lines.add_logical(p, take, kLineContinues);
+    p += take;
+    rest -= take;
     l.lastHadEnd = false;
   }
   std::memmove(l.buffer.data(), p, rest);
@@ -215,7 +234,9 @@ void set_format(const Loader& l, int fileId) {
   FileFormat& f = file_format(fileId);
   f.ends = l.style;
   f.finalLineEnd = l.lastHadEnd;
-  f.eofMark = l.style == dos::LineEnds::CrLf && l.hadMark;
+  // The file's own end is given back: every 1Ah it had, in either style.
+  f.eofMark = l.hadMark;
+  f.eofMarks = l.marks;
   f.partOf.clear();
   f.partMessage = 0;
   if (!l.ended) {
@@ -307,6 +328,10 @@ bool load_file(const std::string& name, bool merge, bool background) {
   load_finish();
   prompt_show_now(message_line(msg::kReading));
   auto l = std::make_unique<Loader>();
+  l->lines.tab = FileSettings.expandTabs
+                     ? std::clamp(Installed.tabSize > 0 ? Installed.tabSize : 8, 1, 255)
+                     : 0;
+  l->lines.keepOriginals = !FileSettings.stripHighBit;
   const dos::Result opened = dos::Open(name, dos::OpenMode::Read, l->file);
   if (opened != dos::err::kOk) {
     report_io_error(io_result_of(opened));
@@ -339,6 +364,12 @@ bool load_file(const std::string& name, bool merge, bool background) {
       line_free(at);
       w->topLine = w->curLine = lines.first;
     } else {
+      // The lines come in after `at` as lines of their own: a long line
+      // that went on from it now ends there, and they take the file's
+      // line ends as any new line does.
+      at->flags &= static_cast<uint16_t>(~kLineContinues);
+      for (TextLine* n = lines.first; n != nullptr; n = n->next)
+        n->flags &= static_cast<uint16_t>(~kLineEndOther);
       lines.last->next = at->next;
       if (at->next != nullptr) at->next->prev = lines.last;
       at->next = lines.first;

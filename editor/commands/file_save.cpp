@@ -5,6 +5,7 @@
 // the same directory, which is flushed to disk and only then takes the
 // name; the old file is kept as the backup. A save that fails leaves the
 // old file as it was.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "editor/display/prompt.h"
 #include "editor/text/block.h"
 #include "editor/text/defaults.h"
+#include "editor/text/line_originals.h"
 #include "editor/text/state.h"
 #include "editor/text/text_line.h"
 #include "editor/text/window.h"
@@ -32,20 +34,25 @@ constexpr size_t kFlushAt = size_t{1} << 18;
 constexpr char kEofMark = 0x1A;
 
 std::string_view line_text(const TextLine* line) {
-  return {reinterpret_cast<const char*>(static_cast<const uint8_t*>(line->text)) + 1, static_cast<size_t>(line_length(line))};
+  return {reinterpret_cast<const char*>(static_cast<const uint8_t*>(line->text)) + 1,
+          static_cast<size_t>(line_length(line))};
 }
 
 // Collects the text and writes it in large pieces.
 class Output {
  public:
-  Output(dos::Handle h, bool report) : handle_(h), report_(report) { buffer_.reserve(kFlushAt + 2048); }
+  Output(dos::Handle h, bool report) : handle_(h), report_(report) {
+    buffer_.reserve(kFlushAt + 2048);
+  }
   bool failed = false;
 
-  void line(std::string_view text, bool withEnd, dos::LineEnds ends) {
-    if (FileSettings.writeTabs) buffer_ += compress_blanks(text, Installed.tabSize);
-    else buffer_ += text;
-    if (withEnd) buffer_ += ends == dos::LineEnds::CrLf ? "\r\n" : "\n";
+  void text(std::string_view text) {
+    if (FileSettings.writeTabs)
+      buffer_ += compress_blanks(text, Installed.tabSize);
+    else
+      buffer_ += text;
   }
+  void end(dos::LineEnds ends) { buffer_ += ends == dos::LineEnds::CrLf ? "\r\n" : "\n"; }
   void raw(std::string_view text) { buffer_ += text; }
   bool full() const { return buffer_.size() >= kFlushAt; }
   bool flush() {
@@ -54,8 +61,8 @@ class Output {
       failed = !write_checked(handle_, buffer_.data(), static_cast<uint32_t>(buffer_.size()));
     } else {
       uint32_t written = 0;
-      failed = dos::Write(handle_, buffer_.data(), static_cast<uint32_t>(buffer_.size()), written) !=
-                   dos::err::kOk ||
+      failed = dos::Write(handle_, buffer_.data(), static_cast<uint32_t>(buffer_.size()),
+                          written) != dos::err::kOk ||
                written != buffer_.size();
     }
     buffer_.clear();
@@ -68,17 +75,76 @@ class Output {
   std::string buffer_;
 };
 
+// A record whose piece of the file was kept (kLineOriginal) and whose
+// records still hold exactly what that piece was loaded as: its bytes as
+// read, with `end` its last record. Any edit, even one undone by hand, is
+// judged by the text alone, so no edit needs to tell this module.
+bool piece_unchanged(const TextLine* line, const TextLine* stop, std::string& scratch,
+                     std::string_view& bytes, const TextLine*& end) {
+  int tab = 0;
+  bytes = original_of(line, tab);
+  if (bytes.data() == nullptr) return false;
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  size_t n = bytes.size();
+  if (tab > 0 && std::memchr(p, '\t', n) != nullptr) {
+    piece_expand(p, n, tab, scratch);
+    p = reinterpret_cast<const uint8_t*>(scratch.data());
+    n = scratch.size();
+  }
+  const TextLine* r = line;
+  for (;;) {
+    const size_t take = piece_cut(p, n);
+    size_t shown = take;
+    while (shown > 0 && p[shown - 1] == ' ') --shown;
+    if (r == stop || line_text(r) != std::string_view(reinterpret_cast<const char*>(p), shown))
+      return false;
+    p += take;
+    n -= take;
+    if (n == 0) break;
+    if (!(r->flags & kLineContinues) || r->next == nullptr) return false;
+    r = r->next;
+  }
+  end = r;
+  return true;
+}
+
+dos::LineEnds other_style(dos::LineEnds ends) {
+  return ends == dos::LineEnds::CrLf ? dos::LineEnds::Lf : dos::LineEnds::CrLf;
+}
+
 // The lines of a text from `first`, each up to its last character (and the
-// block's columns on its first and last line).
-bool write_lines(Output& out, const TextLine* first, int firstCol, const TextLine* last, int lastCol,
-                 const FileFormat& format, bool poll) {
+// block's columns on its first and last line). Untouched pieces go out as
+// they were read. A record that goes on in the next one (a long line) gets
+// no line end; with `ownEnds` the others get their own (the file's, or the
+// other style where the line had it), else all take the format's.
+bool write_lines(Output& out, const TextLine* first, int firstCol, const TextLine* last,
+                 int lastCol, const FileFormat& format, bool poll, bool ownEnds = true) {
   uint64_t lastPoll = platform::Ticks();
+  // A piece may not run into the block's last line when only part of it is
+  // written.
+  const TextLine* stop = lastCol > 0 ? last : nullptr;
+  std::string scratch;
   for (const TextLine* l = first; l != nullptr; l = l->next) {
-    std::string_view t = line_text(l);
-    if (l == last && lastCol > 0) t = t.substr(0, std::min<size_t>(t.size(), size_t(lastCol - 1)));
-    if (l == first && firstCol > 1) t = firstCol - 1 < int(t.size()) ? t.substr(size_t(firstCol - 1)) : "";
+    std::string_view kept;
+    const TextLine* pieceEnd = nullptr;
+    if ((l->flags & kLineOriginal) && !(l == first && firstCol > 1) &&
+        piece_unchanged(l, stop, scratch, kept, pieceEnd)) {
+      out.raw(kept);
+      l = pieceEnd;
+    } else {
+      std::string_view t = line_text(l);
+      if (l == last && lastCol > 0)
+        t = t.substr(0, std::min<size_t>(t.size(), size_t(lastCol - 1)));
+      if (l == first && firstCol > 1)
+        t = firstCol - 1 < int(t.size()) ? t.substr(size_t(firstCol - 1)) : "";
+      out.text(t);
+    }
     const bool isLast = l == last || l->next == nullptr;
-    out.line(t, !isLast || format.finalLineEnd, format.ends);
+    const dos::LineEnds style =
+        ownEnds && (l->flags & kLineEndOther) && !(l->flags & kLineContinues)
+            ? other_style(format.ends)
+            : format.ends;
+    if (isLast ? format.finalLineEnd : !(l->flags & kLineContinues)) out.end(style);
     if (out.full()) {
       if (!out.flush()) return false;
       if (poll && platform::Ticks() - lastPoll >= 100) {
@@ -207,7 +273,7 @@ bool save_file(const std::string& name, bool noKeyPoll) {
   bool ok = write_lines(out, file_first_line(w), 1, nullptr, 0, format, !noKeyPoll && !inPlace) &&
             !AbortFlag;
   if (ok && !device && format.eofMark) {
-    out.raw(std::string_view(&kEofMark, 1));
+    out.raw(std::string(format.eofMarks, kEofMark));
     ok = out.flush();
   }
   AbortableOperation = wasAbortable;
@@ -341,8 +407,9 @@ bool write_block(const std::string& name, bool exists, bool append) {
   }
   Output out(h, true);
   out.raw(joint);
+  // The block takes the line ends of the file it goes to.
   bool ok = write_lines(out, BlockBeginPos.line, BlockBeginPos.col, BlockEndPos.line,
-                        BlockEndPos.col, format, !inPlace) &&
+                        BlockEndPos.col, format, !inPlace, false) &&
             !AbortFlag;
   if (ok && !device && format.eofMark) {
     out.raw(std::string_view(&kEofMark, 1));

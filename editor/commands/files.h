@@ -34,12 +34,14 @@ struct RememberedNames {
 inline RememberedNames Remembered;
 
 // How a file's bytes looked when it was read, so that writing it back
-// gives the same kind of file: its line ends, whether its last line had
-// one, and whether it ends with the 1Ah mark. New files are DOS text.
+// gives the same kind of file: its line ends (those of lines that differ
+// from this style are marked on the lines), whether its last line had one,
+// and the run of 1Ah marks it ended with. New files are DOS text.
 struct FileFormat {
   dos::LineEnds ends = dos::LineEnds::CrLf;
   bool finalLineEnd = false;
   bool eofMark = true;
+  uint32_t eofMarks = 1;  // how many, with eofMark
   // A text that holds only part of its file (memory ran short, a read
   // failed, the load was aborted): the file it came from, which a save of
   // the part must never replace, and the message that says why.

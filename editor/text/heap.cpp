@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/text/line_originals.h"
 #include "platform/memory.h"
 
 // Under AddressSanitizer the arena marks free space unaddressable, so a
@@ -172,6 +173,7 @@ bool free_block_larger_than(uint64_t n) {
 }  // namespace
 
 void heap_init(uint64_t size) {
+  originals_reset();  // their blobs go with the old arena
   const uint64_t wanted = size < 1024 ? 1024 : size > kHeapMaxSize ? kHeapMaxSize : size;
   const uint64_t page = platform::PageSize();
   // The first unit stays unused, so that no block has offset 0.

@@ -4,6 +4,7 @@
 
 #include "editor/text/block.h"
 #include "editor/text/heap.h"
+#include "editor/text/line_originals.h"
 #include "editor/text/state.h"
 #include "editor/text/text_failure.h"
 #include "editor/text/window.h"
@@ -144,6 +145,10 @@ TextLine* line_split(TextPos pos) {
     std::memset(line->text + c, ' ', static_cast<size_t>(tail));
   }
   markers_move(line, c, fresh, 1 - c);
+  // The user typed a line end: the first part takes the file's, the rest
+  // keeps whatever followed the line.
+  fresh->flags = static_cast<uint16_t>(fresh->flags | (line->flags & kLineEndBits));
+  line->flags &= static_cast<uint16_t>(~kLineEndBits);
   FullRedrawLock = false;
   return fresh;
 }
@@ -164,6 +169,7 @@ bool line_join(TextLine* line, int col) {
   }
   if (BlockEndPos.line == next) BlockEndPos = TextPos{line, BlockEndPos.col + col};
   if (LastPosition.line == next) LastPosition = TextPos{line, LastPosition.col + col};
+  line->flags = static_cast<uint16_t>((line->flags & ~kLineEndBits) | (next->flags & kLineEndBits));
   // Other windows of the file may show the joined line.
   line_unlink_fixup(next);
   line->next = next->next;
@@ -174,9 +180,19 @@ bool line_join(TextLine* line, int col) {
   return true;
 }
 
+void line_end_leave(TextLine* line) {
+  TextLine* prev = line->prev;
+  if (prev != nullptr && (prev->flags & kLineContinues))
+    prev->flags =
+        static_cast<uint16_t>((prev->flags & ~kLineEndBits) | (line->flags & kLineEndBits));
+  // Alone, it is a line of its own wherever it comes back.
+  line->flags &= static_cast<uint16_t>(~kLineContinues);
+}
+
 void line_free(TextLine* line) {
   if (line == nullptr) return;
   forget_positions(line);
+  if (line->flags & kLineOriginal) original_drop(line);
   buffer_release(line);
   heap_release(line, sizeof(TextLine));
 }

@@ -18,6 +18,16 @@ namespace editor {
 constexpr uint16_t kLineMarker = 0x8000;   // a marker points into the line
 constexpr uint16_t kLineInBlock = 0x4000;  // the line lies in the shown block
 constexpr uint16_t kLineCreated = 0x1000;  // every new line starts with this
+// What follows the record on disk: the file's own line end (neither bit),
+// the other style (CR LF in a LF file, LF in a CR LF file), or nothing,
+// because the next record goes on with the same line of the file (a line
+// longer than a record). The last record's end is the file's
+// (FileFormat::finalLineEnd), in its own style.
+constexpr uint16_t kLineEndOther = 0x0800;
+constexpr uint16_t kLineContinues = 0x0400;
+constexpr uint16_t kLineEndBits = kLineEndOther | kLineContinues;
+// The record has its bytes as read kept (editor/text/line_originals.h).
+constexpr uint16_t kLineOriginal = 0x0200;
 
 constexpr int kMaxLineLength = 999;
 
@@ -76,14 +86,19 @@ bool line_reserve(TextLine* line, int n, bool keep);
 // move right.
 bool line_insert_blanks(TextLine* line, int col, int k);
 // Cuts the line at pos.col; the rest moves into a new line linked after it,
-// with the markers at or after the column. Null (failure reported) on failure.
+// with the markers at or after the column and the line's end; the first
+// part ends with the file's line end. Null (failure reported) on failure.
 TextLine* line_split(TextPos pos);
 // Joins the following line onto this one, its text starting at col + 1,
-// and releases it. False (failure reported, nothing changed) when the result
-// would not fit.
+// and releases it; the result ends as the joined line did. False (failure
+// reported, nothing changed) when the result would not fit.
 bool line_join(TextLine* line, int col);
-// Moves every window off a line that is about to leave its list.
+// Moves every window off a line that is about to leave its list, and
+// hands its line end to the record before it when that record went on in
+// it, so that removing a piece of a long line never glues two lines.
 void line_unlink_fixup(TextLine* line);
+// The line-end half of line_unlink_fixup.
+void line_end_leave(TextLine* line);
 // Releases an unlinked line. Positions still pointing into it (markers,
 // block ends, the previous position) are cleared rather than left dangling.
 void line_free(TextLine* line);

@@ -97,6 +97,7 @@ void unlink_fixup_window(EditWindow* w, TextLine* p) {
 }  // namespace
 
 void line_unlink_fixup(TextLine* line) {
+  line_end_leave(line);
   for_each_window([&](EditWindow* w) { unlink_fixup_window(w, line); });
 }
 

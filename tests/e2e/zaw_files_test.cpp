@@ -31,8 +31,9 @@ fs::path host_file(const fs::path& dir, std::string name) {
 class ZawFiles : public ::testing::Test {
  protected:
   ZawFiles() {
-    dir = fs::temp_directory_path() / ("zaw_files_e2e_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("zaw_files_e2e_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "SRC.TXT", std::ios::binary) << "hello\r\nworld\r\n";
@@ -134,7 +135,8 @@ TEST_F(ZawFiles, HostPathsOnTheCommandLineOpenAndSaveTheirFile) {
     fs::path file;
     std::string shows;
   } cases[] = {
-      {"absolute", (dir / "sub" / "abcdefghij.txt").string(), dir, dir / "sub" / "abcdefghij.txt", "long"},
+      {"absolute", (dir / "sub" / "abcdefghij.txt").string(), dir, dir / "sub" / "abcdefghij.txt",
+       "long"},
       {"relative, up and down", "../sub/abcdefgh.txt", dir / "other", dir / "sub" / "abcdefgh.txt",
        "eight"},
   };
@@ -154,6 +156,26 @@ TEST_F(ZawFiles, HostPathsOnTheCommandLineOpenAndSaveTheirFile) {
   }
   EXPECT_EQ(read_file(dir / "sub" / "abcdefghij.txt"), "Xlong\n");
   EXPECT_EQ(read_file(dir / "sub" / "abcdefgh.txt"), "Xeight\n");
+}
+
+// A Makefile opened by its host path and saved after one edit keeps the
+// tabs of every other line: make still reads it.
+TEST_F(ZawFiles, SavingAMakefileChangesOnlyTheEditedLine) {
+  const fs::path makefile = dir / "Makefile";
+  const std::string before = "all: zaw\n\tcc -o zaw main.c\t# build\n\nclean:\n\trm -f zaw  \n";
+  std::ofstream(makefile, std::ios::binary) << before;
+  Session s(options(makefile.string()));
+  ASSERT_TRUE(s.waitForText("cc -o zaw")) << s.screen().dump();
+  s.settle(200);
+  s.send("\x18\x18");  // ^X ^X: down to the empty line
+  s.type("# note");
+  ASSERT_TRUE(s.waitForText("# note")) << s.screen().dump();
+  s.send("\x0b\x13");  // ^K^S
+  const std::string want = "all: zaw\n\tcc -o zaw main.c\t# build\n# note\nclean:\n\trm -f zaw  \n";
+  EXPECT_TRUE(s.waitFor([&] { return read_file(makefile) == want; }))
+      << read_file(makefile) << s.screen().dump();
+  s.send("\x0b\x11");  // ^K^Q: saved, so no question
+  EXPECT_NE(s.waitExit(5000), -1) << s.screen().dump();
 }
 
 TEST_F(ZawFiles, APathOutsideEveryDriveIsSaidAndTheEditorStillStarts) {
@@ -189,7 +211,8 @@ TEST_F(ZawFiles, CommandLineNamesOpenTheirOwnFile) {
     s.settle(200);
     s.type("X");
     s.send("\x0b\x13");  // ^K^S
-    EXPECT_TRUE(s.waitFor([&] { return read_file(dir / c.file) == "Xmine\n"; })) << s.screen().dump();
+    EXPECT_TRUE(s.waitFor([&] { return read_file(dir / c.file) == "Xmine\n"; }))
+        << s.screen().dump();
     EXPECT_EQ(read_file(dir / c.decoy), "decoy\n");
     s.send("\x0b\x11");
     EXPECT_NE(s.waitExit(5000), -1) << s.screen().dump();
