@@ -134,5 +134,50 @@ TEST(Options, ShouldEditTheEditorPath) {
   EXPECT_EQ(session.config->editorPath.str(), "C:\\USR\\BIN\\VIM");
 }
 
+// With drives A, C and D the letters sit at columns 30, 34 and 38, each in
+// its own flag's colour; letters of absent drives are toggled all the same.
+TEST(Options, ShouldToggleTheTreeFlagsOfEachDrive) {
+  OptionsRig o;
+  const std::string c = o.rig.drive.path().string();
+  ::dos::ConfigureDrives("A=" + c + ",C=" + c + ",D=" + c);
+  session.config->treeFlags[2] = 1;
+  std::string readLine, saveLine;
+  uint8_t aColour = 0, cColour = 0, dColour = 0, dSaveColour = 0;
+  auto& k = o.rig.m.console;
+  k.key('R').then([&] {
+    readLine = o.rig.m.text(23, 1, 41);
+    aColour = o.rig.m.attr(23, 31);
+    cColour = o.rig.m.attr(23, 35);
+    dColour = o.rig.m.attr(23, 39);
+  });
+  k.type("AZ\rD").then([&] {
+    saveLine = o.rig.m.text(23, 1, 41);
+    dSaveColour = o.rig.m.attr(23, 39);
+  });
+  o.run("\rQ");
+  EXPECT_EQ(readLine, " Read Tree From Drives:      (A) (C) (D) ");
+  EXPECT_EQ(saveLine, " Save Trees On Drives:       (A) (C) (D) ");
+  EXPECT_EQ(aColour, ColourOf(Colour::Menu));
+  EXPECT_EQ(cColour, ColourOf(Colour::MenuCursor));
+  EXPECT_EQ(dColour, ColourOf(Colour::Menu));
+  EXPECT_EQ(dSaveColour, ColourOf(Colour::MenuCursor));
+  const uint8_t* f = session.config->treeFlags;
+  EXPECT_EQ(std::string(f, f + 4), std::string("\x01\x00\x01\x02", 4));
+  EXPECT_EQ(f[25], 1);
+}
+
+TEST(Options, ShouldShowTheMouseSettingsAsTheyChange) {
+  OptionsRig o;
+  std::string first, second;
+  auto& k = o.rig.m.console;
+  k.key('M').then([&] { first = o.rig.m.text(23, 1, 50) + "|" + o.rig.m.text(24, 1, 47); });
+  k.type("MR").then([&] { second = o.rig.m.text(24, 1, 47); });
+  o.run("\x1bQ");
+  EXPECT_EQ(first,
+            " Mouse Options:     (M)ouse      (R)everse Buttons|"
+            "                    Enabled            Normal  ");
+  EXPECT_EQ(second, "                    Disabled          Reversed ");
+}
+
 }  // namespace
 }  // namespace shell::testing
