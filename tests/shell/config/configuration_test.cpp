@@ -354,5 +354,31 @@ TEST(Configuration, ShouldSaveThroughALinkAndKeepThePermissionBits) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// A configuration name that is no regular file loads the defaults without
+// waiting on it, and a save refuses to replace it.
+TEST(Configuration, ShouldTreatAFifoOrADirectoryAsNoConfigurationFile) {
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "fifo" : "directory");
+    ShellRig rig;
+    const auto name = rig.drive.path() / "ZAPT!.cfg";
+    if (fifo)
+      ASSERT_EQ(mkfifo(name.c_str(), 0644), 0);
+    else
+      std::filesystem::create_directory(name);
+    rig.m.console.key(' ');  // the sign-on screen of a fresh start
+    alarm(20);
+    rig.start();
+    alarm(0);
+    EXPECT_EQ(rig.m.text(23, 2, 8), "Select:");
+    EXPECT_EQ(session.config->loadedMark, 0);
+    std::string seen;
+    rig.m.console.then([&] { seen = ScreenText(rig.m); }).key('x');
+    SaveConfiguration();
+    EXPECT_NE(seen.find("Cannot Save Configuration File"), std::string::npos) << seen;
+    EXPECT_EQ(std::filesystem::is_fifo(name), fifo);
+    EXPECT_EQ(std::filesystem::is_directory(name), !fifo);
+  }
+}
+
 }  // namespace
 }  // namespace shell::testing
