@@ -5,14 +5,17 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "platform/scan_codes.h"
 #include "shell/config/config_defaults.h"
 #include "shell/core/layout.h"
+#include "shell/core/main_loop.h"
 #include "shell/core/menu.h"
 #include "shell/core/shell_state.h"
+#include "shell/core/status_windows.h"
 #include "tests/shell/support/shell_fixture.h"
 
 namespace shell::testing {
@@ -177,6 +180,64 @@ TEST(Options, ShouldShowTheMouseSettingsAsTheyChange) {
             " Mouse Options:     (M)ouse      (R)everse Buttons|"
             "                    Enabled            Normal  ");
   EXPECT_EQ(second, "                    Disabled          Reversed ");
+}
+
+// The cells a complete redraw of the main screen gives differently from
+// what Options left, "" when none. The hint row says what came last, and
+// the host disk's figures change by themselves: both are left out.
+std::string RedrawDifference() {
+  const platform::VideoBuffer& v = platform::video();
+  const std::vector<platform::Cell> shown(v.data(),
+                                          v.data() + v.rows() * platform::VideoBuffer::kColumns);
+  const int cursor = menu.cursor;
+  RebuildScreen();
+  RedrawMenu();
+  Dispatch(false, true, CurrentMenuLetter());
+  menu.cursor = cursor;
+  Dispatch(false, false, CurrentMenuLetter());
+  UpdateClock();
+  UpdateKeyStatus();
+  std::string diff;
+  for (int r = 1; r < v.rows() - 1 && diff.empty(); ++r)
+    for (int c = 1; c <= 80 && diff.empty(); ++c) {
+      if (layout.statusShown && (r == 4 || r == 5) && c > layout.statusLeft && c < layout.W)
+        continue;
+      const platform::Cell a = shown[size_t((r - 1) * 80 + c - 1)], b = v.get(r, c);
+      const uint8_t seen = a.ch == ' ' ? 0xF0 : 0xFF;
+      if (a.ch != b.ch || (a.attr & seen) != (b.attr & seen))
+        diff = "row " + std::to_string(r) + " col " + std::to_string(c);
+    }
+  return diff;
+}
+
+TEST(Options, ShouldLeaveTheScreenAsACompleteRedrawDrawsIt) {
+  using Keys = std::vector<std::pair<uint8_t, uint8_t>>;  // character, scan
+  const auto typed = [](std::string_view text) {
+    Keys keys;
+    for (const char c : text) keys.emplace_back(static_cast<uint8_t>(c), 0);
+    return keys;
+  };
+  const auto join = [](Keys a, const Keys& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Keys colourChange = join(join(typed("OCC"), {{0, kDown}, {0, kUp}, {0, kUp}}), typed("QQ"));
+  const Keys commands[] = {typed("OWQ"),     typed("OFKQ"),    typed("OV\x1b"),
+                           typed("OM\x1bQ"), typed("OR\x1bQ"), typed("OE2Q"),
+                           typed("OBQ"),     typed("OCDQQ"),   colourChange};
+  for (const Keys& keys : commands) {
+    OptionsRig o;
+    std::string sent;
+    for (const auto& [ch, scan] : keys) {
+      o.rig.m.console.key(ch, scan);
+      sent += ch != 0 ? std::string(1, static_cast<char>(ch)) : "<" + std::to_string(scan) + ">";
+    }
+    SCOPED_TRACE(sent);
+    std::string diff = "not reached";
+    o.rig.m.console.then([&] { diff = RedrawDifference(); });
+    while (!o.rig.m.console.scriptDone()) MainLoopStep();
+    EXPECT_EQ(diff, "") << o.rig.m.dump();
+  }
 }
 
 }  // namespace
