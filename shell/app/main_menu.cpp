@@ -1,5 +1,6 @@
 #include "shell/app/main_menu.h"
 
+#include "shell/config/options.h"
 #include "shell/core/main_loop.h"
 #include "shell/directory/directory_module.h"
 #include "shell/fileops/copy.h"
@@ -34,7 +35,7 @@ constexpr MenuEntry kMainMenu[] = {
      2, kNotBuilt, 'M'},
     {'N', "Name", "Change the Name of a File or Directory", 62, 2, kNotBuilt},
     {'O', "Options", "Set Screen Colors, File Window Type and Save ZAPT! Configuration", 11, 3,
-     kNotBuilt},
+     Options},
     {'P', "Print", "Display a File on the Screen or Printer -or- Print a Directory List", 19, 3,
      kNotBuilt},
     {'Q', "Quit", "Quit ZAPT! and Return to DOS", 25, 3, Quit},

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "platform/text_window.h"
+#include "shell/config/config_check.h"
 #include "shell/config/config_defaults.h"
 #include "shell/core/dos_access.h"
 #include "shell/core/keyboard.h"
@@ -78,7 +80,9 @@ void LoadConfiguration() {
       GetKey(false);
       t.clearWindow();
     } else if (r == 0) {
+      const ConfigRecord defaults = *session.config;
       std::memcpy(session.config, data.data(), sizeof(ConfigRecord));
+      MendConfigRecord(*session.config, defaults);
       if (!mono) wantMono = session.config->blackWhite != 0;
       session.config->loadedMark = 1;
       for (int port = 0; port < 4; ++port)
@@ -98,11 +102,29 @@ void LoadConfiguration() {
   ComputeLayout();
 }
 
+namespace {
+
+// The record goes to a new file beside the old one and takes its name only
+// once all of it is on the disk, so a full disk or a failing write leaves
+// the old file as it was (and a link named ZAPT!.cfg stays a link).
+bool WriteConfigurationFile(const std::string& path) {
+  ::dos::Handle h = 0;
+  if (::dos::CreateReplacement(path, h) != ::dos::err::kOk) return false;
+  uint32_t written = 0;
+  const ::dos::Result w = ::dos::Write(h, session.config, sizeof(ConfigRecord), written);
+  if (w != ::dos::err::kOk || written != sizeof(ConfigRecord)) {
+    ::dos::AbandonReplacement(h);
+    return false;
+  }
+  bool backupFailed = false;
+  return ::dos::CommitReplacement(h, "", backupFailed) == ::dos::err::kOk;
+}
+
+}  // namespace
+
 void SaveConfiguration() {
   ShowStatus("Saving Configuration...");
-  std::vector<uint8_t> data(sizeof(ConfigRecord));
-  std::memcpy(data.data(), session.config, data.size());
-  if (dos::WriteNewFile(session.homeBase + ".cfg", data) != 0)
+  if (!WriteConfigurationFile(session.homeBase + ".cfg"))
     ReportError("Cannot Save Configuration File");
   ClearStatus();
 }
