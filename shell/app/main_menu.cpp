@@ -6,6 +6,7 @@
 #include "shell/fileops/drive_command.h"
 #include "shell/help/help_shell.h"
 #include "shell/help/help_viewer.h"
+#include "shell/tree/tree_window.h"
 
 namespace shell {
 
@@ -38,7 +39,7 @@ constexpr MenuEntry kMainMenu[] = {
     {'R', "Run", "Access the DOS Command Line to Run a Program or DOS Command", 30, 3, kNotBuilt},
     {'S', "Sort", "Change the Way in Which the Directory is Sorted", 34, 3, Sort},
     {'T', "Tree", "Display Directorys and Subdirectorys Graphically and Rapidly Access Them", 39, 3,
-     kNotBuilt},
+     Tree},
     {'U', "Utilities", "Attribute Compare Date Equipment Format Makedirectory Switch Time eXecute",
      44, 3, kNotBuilt},
     {'V', "View", "View Up to 4 Text Files Simultaneously By Leisurely Paging Up or Down", 54, 3,

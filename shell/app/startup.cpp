@@ -19,6 +19,8 @@
 #include "shell/directory/read_directory.h"
 #include "shell/help/help_shell.h"
 #include "shell/help/help_viewer.h"
+#include "shell/tree/directory_tree.h"
+#include "shell/tree/tree_window.h"
 
 namespace shell {
 
@@ -34,6 +36,12 @@ void WireModules() {
   hooks.fileWindowKey = FileWindowCursorKey;
   hooks.directoryFigures = CurrentDirectoryFigures;
   hooks.refreshDrive = RefreshDrive;
+  hooks.loadTreesAtStartUp = LoadTreesAtStartUp;
+  hooks.saveModifiedTree = SaveModifiedTree;
+  hooks.driveChanged = TreeDriveChanged;
+  hooks.cleanUpTreeFiles = CleanUpTreeFiles;
+  hooks.treeBrowseKey = TreeBrowseKey;
+  hooks.treeBrowseEnd = TreeBrowseEnd;
 }
 
 }  // namespace
