@@ -1,11 +1,10 @@
 #include "shell/app/startup.h"
 
-#include "shell/app/main_menu.h"
-
 #include <cstring>
 
 #include "platform/machine.h"
 #include "platform/text_window.h"
+#include "shell/app/main_menu.h"
 #include "shell/config/configuration.h"
 #include "shell/core/critical_error.h"
 #include "shell/core/dos_access.h"

@@ -35,9 +35,9 @@ struct DirectoryTree {
 extern DirectoryTree directoryTree;
 
 struct TreeState {
-  bool loaded = false;   // the record holds a valid tree
-  char drive = 0;        // the drive it belongs to
-  bool modified = false; // changed since it was loaded or saved
+  bool loaded = false;    // the record holds a valid tree
+  char drive = 0;         // the drive it belongs to
+  bool modified = false;  // changed since it was loaded or saved
 };
 extern TreeState treeState;
 

@@ -58,7 +58,8 @@ bool TreeBrowseKey(uint8_t code, std::string& text) {
   KeepTextWindow keep;
   if (!treeWindow.open) {
     // A letter that names no drive is never looked up.
-    const char drive = static_cast<char>(::dos::UpperAsciiChar(static_cast<uint8_t>(session.browseDrive)));
+    const char drive =
+        static_cast<char>(::dos::UpperAsciiChar(static_cast<uint8_t>(session.browseDrive)));
     if (drive == 0 || session.validDrives.find(drive) == std::string::npos) return false;
     // Without a tree (the user said no) the field keeps what was typed.
     if (!BrowsedTreeReady(drive)) return false;

@@ -62,8 +62,8 @@ void BuildConnectors() {
   connectors.branch = "\xC3\xC4";
   connectors.last = "\xC0\xC4";
   if (tw.w <= 2)
-    for (std::string* s : {&connectors.tee, &connectors.straight, &connectors.branch,
-                           &connectors.last})
+    for (std::string* s :
+         {&connectors.tee, &connectors.straight, &connectors.branch, &connectors.last})
       s->resize(1);
 }
 
@@ -213,9 +213,10 @@ void RenameSelected() {
       FollowRename(from, to);
     } else {
       RenameTreeEntry(i, old);
-      ReportError(session.dosMajor >= 3
-                      ? "Cannot Rename Directory " + name
-                      : std::string("Renaming Directories is Not Supported for DOS Versions Below 3.0"));
+      ReportError(
+          session.dosMajor >= 3
+              ? "Cannot Rename Directory " + name
+              : std::string("Renaming Directories is Not Supported for DOS Versions Below 3.0"));
     }
     DrawTreeEntry(i, true);
   }

@@ -10,11 +10,11 @@ namespace shell {
 
 struct TreeWindow {
   bool open = false;
-  int selection = 0;  // TreeSelection
-  int firstRow = 1;   // TreeFirstRow: entry firstRow - 1 is on the first inside row
-  int page = 18;      // TreePage: the inside shows page + 1 entries
-  int w = 13;         // column width of a level
-  int k = 2;          // how far left of a name its bar stands
+  int selection = 0;     // TreeSelection
+  int firstRow = 1;      // TreeFirstRow: entry firstRow - 1 is on the first inside row
+  int page = 18;         // TreePage: the inside shows page + 1 entries
+  int w = 13;            // column width of a level
+  int k = 2;             // how far left of a name its bar stands
   bool renamed = false;  // a rename succeeded while the window was open
 };
 extern TreeWindow treeWindow;
