@@ -34,11 +34,13 @@ namespace {
 
 constexpr uint8_t kSearchBits = attr::kHidden | attr::kSystem | attr::kDirectory;
 
-bool Wanted(uint8_t attributes, uint8_t mask) { return (attributes & kSearchBits & ~mask) == 0; }
+bool Wanted(uint8_t attributes, uint8_t mask) {
+  return (attributes & kSearchBits & ~mask) == 0;
+}
 
 void FillStat(FindData& found, const struct stat& st) {
   ToDosDateTime(st.st_mtim.tv_sec, found.date, found.time);
-  found.size = S_ISDIR(st.st_mode)       ? 0
+  found.size = S_ISDIR(st.st_mode) ? 0
                : st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu
                                          : uint32_t(st.st_size);
 }
@@ -106,8 +108,7 @@ Result LabelSearch(int drive, std::string_view fcbPattern, FindData& found) {
 
 Result FindFirst(std::string_view pattern, uint8_t attrMask, FindData& found) {
   std::string text(pattern);
-  if (text.empty() || text.back() == '\\' || text.back() == '/' || text.back() == ':')
-    text += "*.*";
+  if (text.empty() || text.back() == '\\' || text.back() == '/' || text.back() == ':') text += "*.*";
   int drive;
   std::vector<std::string> comps;
   Result parsed = ParseDosPath(text, true, drive, comps);
@@ -130,8 +131,7 @@ Result FindFirst(std::string_view pattern, uint8_t attrMask, FindData& found) {
     r = TableOf(s->hostDir, s->table);
     if (r != err::kOk) return r;
     s->dirFd = open(s->hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (s->dirFd < 0)
-      return FromErrno(errno) == err::kFileNotFound ? err::kPathNotFound : FromErrno(errno);
+    if (s->dirFd < 0) return FromErrno(errno) == err::kFileNotFound ? err::kPathNotFound : FromErrno(errno);
     struct stat st;
     if (fstat(s->dirFd, &st) == 0) s->dirDev = st.st_dev;
     if (comps.size() > 1 && (attrMask & attr::kDirectory)) {
