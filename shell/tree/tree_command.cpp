@@ -181,10 +181,9 @@ void HighlightSettings() {
   ShowKeyHelp();
 }
 
-// A directory renamed under the user keeps the user in it.
-void FollowRename(const std::string& from, const std::string& to) {
-  std::string current;
-  if (::dos::GetCurrentDirectory(from[0], current) != 0) return;
+// A directory renamed under the user keeps the user in it: `current` is
+// the drive's directory from before the rename.
+void FollowRename(const std::string& current, const std::string& from, const std::string& to) {
   if (current == from || current.starts_with(from + "\\"))
     ::dos::ChangeDirectory(to + current.substr(from.size()));
 }
@@ -207,10 +206,12 @@ void RenameSelected() {
     const std::string old = directoryTree.names[static_cast<size_t>(i)];
     RenameTreeEntry(i, name);
     const std::string to = drive + TreePathOfIndex(i);
+    std::string current;
+    ::dos::GetCurrentDirectory(treeState.drive, current);
     if (::dos::Rename(from, to) == 0) {
       treeState.modified = true;
       treeWindow.renamed = true;
-      FollowRename(from, to);
+      FollowRename(current, from, to);
     } else {
       RenameTreeEntry(i, old);
       ReportError(

@@ -149,5 +149,63 @@ TEST_F(TreeWindowTest, ShouldKeepEveryConnectorAndNameInsideTheBoxAtAnyDepth) {
   EXPECT_NE(m.ch(1, 1), 0xDA);  // the box is closed again
 }
 
+// Renaming the current directory's parent keeps the user in it, renamed;
+// a name already taken fails and leaves the tree as it was.
+TEST_F(TreeWindowTest, ShouldRenameADirectoryAndKeepTheUserInsideIt) {
+  Dirs({"a/inner", "b"});
+  ASSERT_EQ(::dos::ChangeDirectory("C:\\A\\INNER"), 0);
+  std::string message;
+  m.console.extended(scan::kLeft);  // INNER -> A
+  m.console.key('N').type("B\r").then([&] { message = m.text(22, 2, 30); }).key(' ');
+  m.console.key('N').type("NEW\r").key(27);
+  dirTable.currentPath = "unchanged";
+  TreeCommand();
+  EXPECT_EQ(message, "Cannot Rename Directory B    ");
+  EXPECT_EQ(directoryTree.names[1], "NEW");
+  EXPECT_TRUE(treeState.modified);
+  EXPECT_TRUE(fs::is_directory(drive.root() / "NEW" / "inner") ||
+              fs::is_directory(drive.root() / "new" / "inner"));
+  std::string current;
+  ::dos::GetCurrentDirectory(0, current);
+  EXPECT_EQ(current, "C:\\NEW\\INNER");
+  EXPECT_EQ(dirTable.currentPath, "C:\\NEW\\INNER");  // read again after the rename
+  EXPECT_EQ(TreeIndexOfPath(current), 2);
+}
+
+TEST_F(TreeWindowTest, ShouldHighlightByAttributeAndReadTheTreeAgain) {
+  Dirs({"a", "b"});
+  ASSERT_TRUE(ScanTree('C'));
+  treeState.drive = 'C';
+  ::dos::SetAttributes("C:\\B", 0x02);
+  drive.dir("c");
+  session.config->treeHighlightMask = 0x80;
+  std::string flags;
+  uint8_t hidden = 0, plain = 0;
+  m.console.key('R').key('H').key('H').then([&] {
+    flags = m.text(24, 20, 62);
+    hidden = m.attr(4, 15);
+    plain = m.attr(3, 15);
+  });
+  m.console.key('N').key('Q').key(27);
+  TreeCommand();
+  EXPECT_EQ(flags, "No       Yes       No         No        Yes");
+  EXPECT_EQ(hidden, ColourOf(Colour::TreeHighlight));
+  EXPECT_EQ(plain, ColourOf(Colour::TreeCharacters));
+  EXPECT_EQ(session.config->treeHighlightMask, 0);
+  EXPECT_EQ(directoryTree.last, 3);  // C came with the new reading
+  EXPECT_TRUE(treeState.modified);
+}
+
+TEST_F(TreeWindowTest, ShouldSayWhenTheSelectedDirectoryCannotBeEntered) {
+  Dirs({"a"});
+  ASSERT_TRUE(ScanTree('C'));
+  fs::remove(drive.root() / "a");
+  std::string message;
+  m.console.extended(scan::kDown).key('\r').then([&] { message = m.text(22, 2, 32); });
+  TreeCommand();
+  EXPECT_EQ(message, "Cannot Switch to this Directory");
+  EXPECT_EQ(input.boxDepth, 0);
+}
+
 }  // namespace
 }  // namespace shell
