@@ -82,7 +82,6 @@ TEST_F(TreeWindowTest, ShouldMoveTheSelectionByTheRulesOfEachKey) {
     Note();
   }
   m.console.key(27);
-  std::string before;
   dirTable.currentPath = "unchanged";
   TreeCommand();
   EXPECT_EQ(seen, (std::vector<int>{1, 4, 6, 6, 5, 3, 2, 0, 1, 6, 0, 6, 0}));
