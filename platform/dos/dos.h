@@ -394,6 +394,12 @@ enum class WalkStep : uint8_t { Continue, SkipChildren, Stop };
 // visitor's SkipChildren keeps the walk out of the directory just visited.
 Result WalkTree(std::string_view dosDir, uint8_t attrMask,
                 const std::function<WalkStep(const WalkEntry&)>& visit);
+// The same walk for directories alone (every attribute bit wanted): the
+// names of each listing are sorted out by their kind on the host, so only
+// directories and links are looked at one by one. A whole-drive tree is
+// read this way in about the time it takes to list the directories.
+Result WalkDirectories(std::string_view dosDir,
+                       const std::function<WalkStep(const WalkEntry&)>& visit);
 
 // ---------------------------------------------------------------------------
 // Dates and times

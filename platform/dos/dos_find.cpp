@@ -1,10 +1,12 @@
 // Find first / find next over a snapshot of a directory's alias table, and
 // whole-drive walks that stay on the drive's volume.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/dos/dos.h"
@@ -194,13 +196,53 @@ struct Walker {
   std::set<std::pair<dev_t, ino_t>> ancestors;
   bool stopped = false;
 
+  bool directoriesOnly = false;
+
+  // The listing of a directory for a directories-only walk: its alias
+  // table made from one reading, and the names that may be directories
+  // (directories, links, and whatever the host file system does not type).
+  // The shared cache is not used: a whole drive would only churn it.
+  bool listDirectories(int fd, std::shared_ptr<const DirTable>& table,
+                       std::unordered_set<std::string>& candidates) {
+    const int copy = dup(fd);
+    if (copy < 0) return false;
+    DIR* dir = fdopendir(copy);
+    if (dir == nullptr) {
+      close(copy);
+      return false;
+    }
+    std::vector<std::string> names;
+    while (struct dirent* d = readdir(dir)) {
+      if (d->d_name[0] == '.' && (d->d_name[1] == 0 || (d->d_name[1] == '.' && d->d_name[2] == 0)))
+        continue;
+      names.emplace_back(d->d_name);
+      if (d->d_type == DT_DIR || d->d_type == DT_LNK || d->d_type == DT_UNKNOWN)
+        candidates.insert(d->d_name);
+    }
+    closedir(dir);
+    table = std::make_shared<const DirTable>(BuildTable(std::move(names)));
+    return true;
+  }
+
   void walk(const std::string& hostDir, const std::string& dosDir, int depth) {
     std::shared_ptr<const DirTable> table;
-    if (TableOf(hostDir, table) != err::kOk) return;  // unreadable: nothing below it
-    int fd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    std::unordered_set<std::string> candidates;
+    int fd = -1;
+    if (directoriesOnly) {
+      fd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd < 0) return;
+      if (!listDirectories(fd, table, candidates)) {
+        close(fd);
+        return;
+      }
+    } else {
+      if (TableOf(hostDir, table) != err::kOk) return;  // unreadable: nothing below it
+      fd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd < 0) return;
+    }
     for (const AliasEntry& e : table->entries) {
       if (stopped) break;
+      if (directoriesOnly && !candidates.count(e.host)) continue;
       struct stat own, st;
       if (fstatat(fd, e.host.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) continue;
       bool link = S_ISLNK(own.st_mode);
@@ -222,6 +264,7 @@ struct Walker {
       FillStat(entry.data, st);
       if (dangling) entry.data.size = 0;
       bool dir = S_ISDIR(st.st_mode);
+      if (directoriesOnly && !dir) continue;
       entry.data.noWalk = dir && (link || own.st_dev != volume);
       entry.descends = dir && !entry.data.noWalk &&
                        faccessat(fd, e.host.c_str(), R_OK | X_OK, AT_EACCESS) == 0 &&
@@ -243,8 +286,10 @@ struct Walker {
 
 }  // namespace
 
-Result WalkTree(std::string_view dosDir, uint8_t attrMask,
-                const std::function<WalkStep(const WalkEntry&)>& visit) {
+namespace {
+
+Result Walk(std::string_view dosDir, uint8_t attrMask, bool directoriesOnly,
+            const std::function<WalkStep(const WalkEntry&)>& visit) {
   int drive;
   std::vector<std::string> comps;
   if (ParseDosPath(dosDir, false, drive, comps) != err::kOk) return err::kPathNotFound;
@@ -259,11 +304,23 @@ Result WalkTree(std::string_view dosDir, uint8_t attrMask,
     std::shared_ptr<const DirTable> table;
     r = TableOf(res.host, table);
     if (r != err::kOk) return r;
-    Walker w{attrMask, visit, rootSt.st_dev, {}, false};
+    Walker w{attrMask, visit, rootSt.st_dev, {}, false, directoriesOnly};
     w.ancestors.insert({st.st_dev, st.st_ino});
     w.walk(res.host, DosPathText(drive, comps), 1);
     return err::kOk;
   });
+}
+
+}  // namespace
+
+Result WalkTree(std::string_view dosDir, uint8_t attrMask,
+                const std::function<WalkStep(const WalkEntry&)>& visit) {
+  return Walk(dosDir, attrMask, false, visit);
+}
+
+Result WalkDirectories(std::string_view dosDir,
+                       const std::function<WalkStep(const WalkEntry&)>& visit) {
+  return Walk(dosDir, 0x1F, true, visit);
 }
 
 }  // namespace dos

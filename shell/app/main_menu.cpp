@@ -10,6 +10,7 @@
 #include "shell/launch/launch_commands.h"
 #include "shell/utilities/utilities.h"
 #include "shell/viewer/view_command.h"
+#include "shell/tree/tree_window.h"
 
 namespace shell {
 
@@ -42,7 +43,7 @@ constexpr MenuEntry kMainMenu[] = {
     {'R', "Run", "Access the DOS Command Line to Run a Program or DOS Command", 30, 3, Run},
     {'S', "Sort", "Change the Way in Which the Directory is Sorted", 34, 3, Sort},
     {'T', "Tree", "Display Directorys and Subdirectorys Graphically and Rapidly Access Them", 39, 3,
-     kNotBuilt},
+     Tree},
     {'U', "Utilities", "Attribute Compare Date Equipment Format Makedirectory Switch Time eXecute",
      44, 3, Utilities},
     {'V', "View", "View Up to 4 Text Files Simultaneously By Leisurely Paging Up or Down", 54, 3,

@@ -19,6 +19,8 @@
 #include "shell/help/help_shell.h"
 #include "shell/help/help_viewer.h"
 #include "shell/launch/associations.h"
+#include "shell/tree/directory_tree.h"
+#include "shell/tree/tree_window.h"
 
 namespace shell {
 
@@ -35,6 +37,12 @@ void WireModules() {
   hooks.directoryFigures = CurrentDirectoryFigures;
   hooks.refreshDrive = RefreshDrive;
   directoryReadHooks.readAssociations = ReadAssociations;
+  hooks.loadTreesAtStartUp = LoadTreesAtStartUp;
+  hooks.saveModifiedTree = SaveModifiedTree;
+  hooks.driveChanged = TreeDriveChanged;
+  hooks.cleanUpTreeFiles = CleanUpTreeFiles;
+  hooks.treeBrowseKey = TreeBrowseKey;
+  hooks.treeBrowseEnd = TreeBrowseEnd;
 }
 
 }  // namespace

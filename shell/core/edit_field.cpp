@@ -94,9 +94,18 @@ bool EditText(std::string& text, int x, int y, int width, int maxLength, EditSty
     const Key key = GetKey(true);
     uint8_t k = key.ch;
     if (key.extended()) {
+      const std::string typed = text;
       if (input.treeBrowse && hooks.treeBrowseKey != nullptr &&
           hooks.treeBrowseKey(key.code, text)) {
-        if (text.size() > maxLen) text.resize(maxLen);
+        // A path cut to the field would name another directory.
+        if (text.size() > maxLen) {
+          text = typed;
+          const int left = t.left(), top = t.top(), right = t.right(), bottom = t.bottom();
+          const uint8_t attr = t.attr();
+          ReportError("Path Too Long for this Field");
+          t.window(left, top, right, bottom);
+          t.setAttr(attr);
+        }
         cursor = text.size();
         first = false;
         continue;

@@ -23,7 +23,8 @@ Key GetKey(bool refresh) {
   if (mouse) ShowPointer();
   Key key;
   while (!platform::KeyAvailable() && !key.mouse) {
-    if (refresh) {
+    // The tree box covers the status windows: they must not draw over it.
+    if (refresh && !input.treeListActive) {
       UpdateClock();
       UpdateKeyStatus();
     }

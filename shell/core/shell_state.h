@@ -23,6 +23,9 @@ struct Session {
   std::string startupDirectory;  // always ends with "\"
   std::string homeBase;          // the start-up directory and "ZAPT!"
   std::string validDrives;
+  // The drive whose tree a path field lists (Copy's destination drive, the
+  // current drive for Change Directory); 0 while none was chosen.
+  char browseDrive = 0;
   uint8_t dosMajor = 5, dosMinor = 0;
   // Video facts found at start-up.
   uint8_t startupVideoMode = 3;

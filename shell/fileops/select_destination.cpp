@@ -93,9 +93,11 @@ bool SelectDestination() {
                  kDownArrow + " for a List.");
     ShowPrompt(2, 2, "Directory Name:");
     std::string typed = session.recall->copyDestination.str();
+    session.browseDrive = letter;
     if (!EditPathName(typed, 2, 3, 72, true)) return false;
-    if (typed.size() > 70) typed.resize(70);
-    session.recall->copyDestination.assign(typed);
+    // A longer path is not kept for next time, and never cut: a cut path
+    // can name another directory.
+    if (typed.size() <= 70) session.recall->copyDestination.assign(typed);
     const std::string candidate = std::string(1, letter) + ":" + typed;
     if (!CheckDriveReady(letter)) return false;
 

@@ -82,9 +82,9 @@ namespace shell::testing {
 std::string Utf8(const std::string& cp437) {
   static const std::map<unsigned char, const char*> glyphs = {
       {0x10, "►"}, {0x18, "↑"}, {0x19, "↓"}, {0x1A, "→"}, {0x1B, "←"}, {0xAF, "»"},
-      {0xB3, "│"}, {0xB4, "┤"}, {0xB8, "╕"}, {0xBF, "┐"}, {0xC0, "└"}, {0xC3, "├"},
-      {0xC4, "─"}, {0xCD, "═"}, {0xCF, "╧"}, {0xD1, "╤"}, {0xD4, "╘"}, {0xD5, "╒"},
-      {0xD9, "┘"}, {0xDA, "┌"}, {0xDB, "█"}, {0xF0, "≡"}, {0xFB, "√"}};
+      {0xB3, "│"}, {0xB4, "┤"}, {0xB8, "╕"}, {0xBF, "┐"}, {0xC0, "└"}, {0xC2, "┬"},
+      {0xC3, "├"}, {0xC4, "─"}, {0xCD, "═"}, {0xCF, "╧"}, {0xD1, "╤"}, {0xD4, "╘"},
+      {0xD5, "╒"}, {0xD9, "┘"}, {0xDA, "┌"}, {0xDB, "█"}, {0xF0, "≡"}, {0xFB, "√"}};
   std::string out;
   for (char c : cp437) {
     const auto b = static_cast<unsigned char>(c);
