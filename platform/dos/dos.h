@@ -63,7 +63,7 @@ constexpr uint8_t kArchive = 0x20;
 
 struct DriveConfig {
   char letter = 'C';
-  std::string root;   // host directory, absolute, no trailing slash ("/" for the root)
+  std::string root;  // host directory, absolute, no trailing slash ("/" for the root)
   bool removable = false;
   std::string label;  // from label=, empty when none
 };
@@ -86,8 +86,8 @@ std::vector<DriveConfig> Drives();
 uint32_t ValidDrives();
 bool DriveValid(char letter);  // either case
 
-char CurrentDrive();                    // 'A'..'Z'
-Result SelectDrive(char letter);        // kInvalidDrive when not mapped
+char CurrentDrive();              // 'A'..'Z'
+Result SelectDrive(char letter);  // kInvalidDrive when not mapped
 // The current directory of `drive` ('A'..'Z', or 0 for the current drive) as
 // a full DOS path: "C:\" or "C:\DIR\SUB". A drive whose root has gone is a
 // critical "not ready" error.
@@ -288,8 +288,12 @@ struct DiskSpace {
   uint64_t freeBytes = 0;
   uint64_t totalBytes = 0;
   // Clamped to 32 bits for callers that count in 32-bit bytes.
-  uint32_t freeBytes32() const { return freeBytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(freeBytes); }
-  uint32_t totalBytes32() const { return totalBytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(totalBytes); }
+  uint32_t freeBytes32() const {
+    return freeBytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(freeBytes);
+  }
+  uint32_t totalBytes32() const {
+    return totalBytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(totalBytes);
+  }
 };
 // `drive` 0 for the current drive.
 Result GetDiskSpace(char drive, DiskSpace& space);
@@ -348,13 +352,19 @@ Result ConfigureDevice(std::string_view name, std::string_view target);
 // parity 4-3, stop bits 2, word length 1-0) to COM`port` (1..4) with termios.
 // `status` gets the line status in the high byte, modem status in the low.
 Result SetupSerialPort(int port, uint8_t setup, uint16_t& status);
+// The equipment word's port counts: printer ports with a target, serial
+// ports whose target exists (a command target always does).
+void PortCounts(int& parallel, int& serial);
+// How long a device write or the close of a piped command may make no
+// progress before it is "not ready" (ZAPT_DEVICE_TIMEOUT_MS at start-up).
+void SetDeviceTimeout(int milliseconds);
 
 // ---------------------------------------------------------------------------
 // Whole-drive walks
 
 struct WalkEntry {
-  std::string path;   // full DOS path of the entry
-  int depth = 0;      // 1 for entries of the start directory
+  std::string path;  // full DOS path of the entry
+  int depth = 0;     // 1 for entries of the start directory
   FindData data;
   bool descends = false;  // a directory the walk will enter next
 };

@@ -6,6 +6,7 @@
 #include "shell/fileops/drive_command.h"
 #include "shell/help/help_shell.h"
 #include "shell/help/help_viewer.h"
+#include "shell/print/print.h"
 
 namespace shell {
 
@@ -33,7 +34,7 @@ constexpr MenuEntry kMainMenu[] = {
     {'O', "Options", "Set Screen Colors, File Window Type and Save ZAPT! Configuration", 11, 3,
      kNotBuilt},
     {'P', "Print", "Display a File on the Screen or Printer -or- Print a Directory List", 19, 3,
-     kNotBuilt},
+     Print},
     {'Q', "Quit", "Quit ZAPT! and Return to DOS", 25, 3, Quit},
     {'R', "Run", "Access the DOS Command Line to Run a Program or DOS Command", 30, 3, kNotBuilt},
     {'S', "Sort", "Change the Way in Which the Directory is Sorted", 34, 3, Sort},
