@@ -233,7 +233,7 @@ uint8_t PrintTextFile(const std::string& dosName, std::string_view date, std::st
   // Wrapping prints every character of a line; otherwise a line is read
   // as far as it can show.
   const bool whole = s.formatted && s.wrapLines;
-  const size_t keep = whole ? SIZE_MAX : 255;
+  const size_t keep = whole ? SIZE_MAX / 2 : 255;
   LineSource source(h);
   std::string line;
   uint8_t lastKey = 0;
