@@ -1,0 +1,138 @@
+// The Print command driven by keys: the print file, the settings screens,
+// print configuration files and the printer port.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "platform/scan_codes.h"
+#include "shell/core/prompt.h"
+#include "shell/core/shell_state.h"
+#include "shell/directory/dir_table.h"
+#include "shell/print/print.h"
+#include "tests/shell/support/shell_fixture.h"
+
+namespace shell {
+namespace {
+
+using testing::ShellRig;
+
+class PrintCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::WriteQuietConfig(rig.drive);
+    rig.drive.write("a.txt", "alpha\r\n");
+    rig.start();
+  }
+  bool ScreenHas(const std::string& text) const {
+    for (int r = 1; r <= 25; ++r)
+      if (rig.m.row(r).find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::string Settings() const {
+    return std::string(reinterpret_cast<const char*>(&session.config->print),
+                       sizeof(PrintSettings));
+  }
+  ShellRig rig;
+};
+
+TEST_F(PrintCommandTest, ShouldPrintToAFileAndRefuseTheFileItself) {
+  // T, to a file OUT.PRN, the cursor's file (A.TXT is first).
+  rig.m.console.type("TFOUT.PRN\r\r");
+  PrintCommand();
+  EXPECT_NE(rig.drive.read("out.prn").find("alpha"), std::string::npos);
+
+  // The print file is the file to print: it is refused and stays whole.
+  bool refused = false;
+  rig.m.console.type("TFA.TXT\rY\r").then([&] {
+    refused = ScreenHas("Cannot Print a File Onto Itself");
+  });
+  rig.m.console.type(" ");
+  PrintCommand();
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(rig.drive.read("a.txt"), "alpha\r\n");
+}
+
+TEST_F(PrintCommandTest, ShouldStoreTheSerialBytes) {
+  // COM2 at 9600, even, 1 stop bit, 8 bits; COM1 at 1200, none, 2, 7.
+  rig.m.console.type("OC28E18").type("OC15N27").key(platform::scan::kEsc);
+  PrintCommand();
+  EXPECT_EQ(session.config->print.serialSetup[1], 0xFB);
+  EXPECT_EQ(session.config->print.serialSetup[0], 0x86);
+  EXPECT_EQ(SerialSetupText(0xFB), "9600,E,1,8");
+  EXPECT_EQ(SerialSetupText(0x86), "1200,N,2,7");
+}
+
+TEST_F(PrintCommandTest, ShouldSaveAndLoadTheSettingsWithPortAndSerialBytes) {
+  PrintSettings& s = session.config->print;
+  s.port.assign("COM2");
+  s.serialSetup[1] = 0xFB;
+  s.leftMargin = 7;
+  const std::string saved = Settings();
+  rig.m.console.type("SPRT.CFG\r").key(platform::scan::kEsc);
+  PrintCommand();
+  EXPECT_EQ(rig.drive.read("prt.cfg"), saved);
+
+  s.port.assign("LPT1");
+  s.serialSetup[1] = 0;
+  s.leftMargin = 0;
+  rig.m.console.type("L\r").key(platform::scan::kEsc);
+  PrintCommand();
+  EXPECT_EQ(Settings(), saved);
+
+  // Saving again over the file asks first.
+  s.leftMargin = 9;
+  rig.m.console.type("S\rY").key(platform::scan::kEsc);
+  PrintCommand();
+  EXPECT_EQ(rig.drive.read("prt.cfg"), Settings());
+}
+
+TEST_F(PrintCommandTest, ShouldLeaveTheSettingsWhenAFileIsShortOrMissing) {
+  const std::string before = Settings();
+  rig.drive.write("short.cfg", std::string(68, '\x01'));
+  ::dos::DiskReset();
+  rig.m.console.type("LSHORT.CFG\r ").key(platform::scan::kEsc);
+  PrintCommand();
+  EXPECT_EQ(Settings(), before);
+  rig.m.console.type("LNONE.CFG\r").key(platform::scan::kEsc);
+  PrintCommand();
+  EXPECT_EQ(Settings(), before);
+}
+
+TEST_F(PrintCommandTest, ShouldMendWhatALoadedBlockHolds) {
+  PrintSettings block{};
+  block.pageLength = 66;
+  block.port.length = 4;
+  std::memcpy(block.port.chars, "XYZ1", 4);
+  block.initString.length = 200;
+  PrintSettings s{};
+  ASSERT_TRUE(ApplyPrintSettings(reinterpret_cast<const uint8_t*>(&block), sizeof block, s));
+  EXPECT_EQ(s.port.str(), "LPT1");
+  EXPECT_EQ(s.initString.length, 40);
+  EXPECT_FALSE(ApplyPrintSettings(reinterpret_cast<const uint8_t*>(&block), 68, s));
+}
+
+TEST_F(PrintCommandTest, ShouldAskBeforeAPortTheMachineLacks) {
+  // One serial port.
+  ::dos::ConfigureDevice("COM1", (rig.drive.path() / "a.txt").string());
+  for (const char* com : {"COM2", "COM3", "COM4"})
+    ::dos::ConfigureDevice(com, (rig.drive.path() / "none").string());
+  EXPECT_EQ(InstalledPorts().serial, 1);
+  session.config->expertLevel = '1';
+  // Answers N: the list comes back, and Escape leaves the port.
+  bool asked = false;
+  rig.m.console.type("OP6").then(
+      [&] { asked = ScreenHas("ZAPT! thinks that COM3 is an illegal port."); });
+  rig.m.console.type("N").key(platform::scan::kEsc).key(platform::scan::kEsc);
+  PrintCommand();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(session.config->print.port.str(), "LPT1");
+  rig.m.console.type("OP6Y").key(platform::scan::kEsc);
+  PrintCommand();
+  EXPECT_EQ(session.config->print.port.str(), "COM3");
+  for (const char* com : {"COM1", "COM2", "COM3", "COM4"}) ::dos::ConfigureDevice(com, "");
+}
+
+}  // namespace
+}  // namespace shell
