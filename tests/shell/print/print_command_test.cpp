@@ -1,8 +1,11 @@
 // The Print command driven by keys: the print file, the settings screens,
 // print configuration files and the printer port.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -10,6 +13,7 @@
 #include "shell/core/prompt.h"
 #include "shell/core/shell_state.h"
 #include "shell/directory/dir_table.h"
+#include "shell/directory/read_directory.h"
 #include "shell/print/print.h"
 #include "tests/shell/support/shell_fixture.h"
 
@@ -132,6 +136,56 @@ TEST_F(PrintCommandTest, ShouldAskBeforeAPortTheMachineLacks) {
   PrintCommand();
   EXPECT_EQ(session.config->print.port.str(), "COM3");
   for (const char* com : {"COM1", "COM2", "COM3", "COM4"}) ::dos::ConfigureDevice(com, "");
+}
+
+// A print file on a small real disk: the write fails and says so.
+TEST_F(PrintCommandTest, ShouldSayTheDiskIsFullWhenThePrintFileDoesNotFit) {
+  const std::filesystem::path small = rig.drive.path().string() + "-small";
+  std::filesystem::create_directories(small);
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "mounting a small tmpfs needs root";
+  ::dos::ConfigureDrives("C=" + rig.drive.path().string() + ",D=" + small.string());
+  // A small file printed with a wide margin makes a print file too big.
+  std::ofstream(small / "b.txt") << std::string(400, '\n');
+  session.config->print.leftMargin = 255;
+  ASSERT_EQ(::dos::SelectDrive('D'), 0);
+  ReadDirectory();
+  bool full = false;
+  rig.m.console.type("TFOUT.PRN\r\r").then([&] { full = ScreenHas("Disk is Full !"); });
+  rig.m.console.type(" ");
+  PrintCommand();
+  umount(small.c_str());
+  std::filesystem::remove_all(small);
+  EXPECT_TRUE(full);
+}
+
+TEST_F(PrintCommandTest, ShouldShowTextInItsBoxAndDumpPagesWithTheirKeys) {
+  bool boxed = false;
+  rig.m.console.type("TS\r").then([&] {
+    boxed = ScreenHas("Print Text") && ScreenHas("alpha") && ScreenHas("Press Any Key to Continue");
+  });
+  rig.m.console.type(" ");
+  PrintCommand();
+  EXPECT_TRUE(boxed);
+  EXPECT_FALSE(ScreenHas("Print Text"));
+
+  std::string bytes(600, 'q');
+  bytes[599] = 'Z';
+  rig.drive.write("a.txt", bytes);
+  ::dos::DiskReset();
+  std::vector<bool> seen;
+  const auto look = [&](const char* text) {
+    return [&, text] { seen.push_back(ScreenHas(text)); };
+  };
+  rig.m.console.type("HS\r").then(look("Sector    1 of A.TXT"));
+  rig.m.console.extended(platform::scan::kEnd).then(look("0025   71 71 71 71 71 71 71 5A 00"));
+  rig.m.console.extended(platform::scan::kPgDn).then(look("1st Half of  Sector    2"));
+  rig.m.console.type("E").then(look("EBCDIC"));
+  rig.m.console.extended(platform::scan::kHome).then(look("0000   71"));
+  rig.m.console.type("Q");
+  PrintCommand();
+  EXPECT_EQ(seen, std::vector<bool>(5, true));
+  EXPECT_EQ(session.config->print.ebcdic, 1);
 }
 
 }  // namespace
