@@ -138,6 +138,32 @@ TEST_F(PrintCommandTest, ShouldAskBeforeAPortTheMachineLacks) {
   for (const char* com : {"COM1", "COM2", "COM3", "COM4"}) ::dos::ConfigureDevice(com, "");
 }
 
+TEST_F(PrintCommandTest, ShouldPrintEveryTaggedFileAndAskAfterAnEscapeOnTheScreen) {
+  rig.drive.write("b.txt", "bravo\r\n");
+  rig.drive.write("c.txt", "charlie\r\n");
+  ::dos::DiskReset();
+  ReadDirectory();
+  session.config->print.multipleFiles = 1;
+  session.config->print.formatted = 0;
+  // A.TXT, B.TXT and C.TXT tagged, into one print file.
+  rig.m.console.type("TFOUT.PRN\r   \r");
+  PrintCommand();
+  EXPECT_EQ(rig.drive.read("out.prn"), "alpha\r\nbravo\r\ncharlie\r\n");
+  for (int i = 1; i <= dirTable.entryCount; ++i) EXPECT_EQ(dirTable.entries[i]->tagged, 0);
+
+  // On the screen: Escape after the first file, then N goes on, and Escape
+  // after the second with Q ends the print.
+  bool asked = false;
+  rig.m.console.type("TS   \r").key(kEsc).then([&] {
+    asked = ScreenHas("File Cancelled! .... (R)eselect files  (N)ext file  (Q)uit print");
+  });
+  rig.m.console.type("N").key(kEsc).type("Q");
+  PrintCommand();
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(rig.m.console.scriptDone());
+  EXPECT_EQ(rig.m.console.fallbacksUsed(), 0);
+}
+
 // A print file on a small real disk: the write fails and says so.
 TEST_F(PrintCommandTest, ShouldSayTheDiskIsFullWhenThePrintFileDoesNotFit) {
   const std::filesystem::path small = rig.drive.path().string() + "-small";
