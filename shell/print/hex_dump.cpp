@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 #include "shell/core/keyboard.h"
@@ -128,12 +129,25 @@ void HexDumpFile(const std::string& dosName) {
     ClearPrompt();
     ShowPrompt(2, 2, "Hit <ESC> to Cancel Print");
     ShowHint(2, 4, "Operation:   Print in Hex - ASCII");
+    // Read in large steps; each page is a slice, the last one padded.
+    std::vector<uint8_t> chunk(64 * 1024);
+    uint32_t got = 0;
+    size_t at = chunk.size();
     do {
-      if (ReportIoError(CheckIo(ReadBlock(h, position, block)))) break;
-      if (!PrintWrite(DumpPage(block, position, dosName, s.ebcdic, s.stripHighBit))) break;
+      if (at >= got) {
+        if (at < chunk.size()) break;  // the last step was short: the end
+        std::fill(chunk.begin(), chunk.end(), 0);
+        if (ReportIoError(CheckIo(::dos::Read(h, chunk.data(), uint32_t(chunk.size()), got))))
+          break;
+        at = 0;
+        if (got == 0 && position > 0) break;
+      }
+      if (!PrintWrite(DumpPage(chunk.data() + at, position, dosName, s.ebcdic, s.stripHighBit)))
+        break;
       if (!PrintWrite("\r\n\r\n\r\n\r\n")) break;
       position += 256;
-      if (platform::KeyAvailable()) {
+      at += 256;
+      if ((position & 0x3FFF) == 0 && platform::KeyAvailable()) {
         GetKey(false);
         break;
       }

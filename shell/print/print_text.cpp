@@ -243,9 +243,12 @@ uint8_t PrintTextFile(const std::string& dosName, std::string_view date, std::st
     if (ReportIoError(CheckIo(source.next(line, got, keep)))) break;
     if (!got) break;
     ++page.lineNumber;
-    if (!toScreen && (page.lineNumber & 0x3F) == 1) ShowLineNumber(page.lineNumber);
+    // Looking at the keyboard shows the screen first: to a printer or a
+    // file that is done every few hundred lines, not for each.
+    const bool look = toScreen || (page.lineNumber & 0xFF) == 1;
+    if (!toScreen && look) ShowLineNumber(page.lineNumber);
     bool stop = false;
-    if (platform::KeyAvailable()) {
+    if (look && platform::KeyAvailable()) {
       lastKey = GetKey(false).ch;
       if (toScreen && lastKey != kEsc) {
         const int row = platform::video().rows() - 1;

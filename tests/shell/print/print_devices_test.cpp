@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -81,8 +82,9 @@ TEST_F(PrinterFailures, ShouldWaitAgainOnRetryWhenACommandDoesNotEnd) {
 
 TEST_F(PrinterFailures, ShouldCallAFailingCommandAWriteFault) {
   ::dos::ConfigureDevice("LPT1", "|false");
+  // The write fails when the command has gone already, else the close.
   const std::vector<::dos::Result> results = Print(10);
-  EXPECT_EQ(results.back(), ::dos::err::kAborted);
+  EXPECT_NE(std::find(results.begin(), results.end(), ::dos::err::kAborted), results.end());
   ASSERT_FALSE(codes.empty());
   EXPECT_EQ(codes.back(), 10);
   EXPECT_TRUE(NoChildLeft());
