@@ -26,7 +26,7 @@ zapt = os.path.abspath(sys.argv[1])
 text_mb, dump_mib, runs = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
 base = tempfile.mkdtemp(prefix="zapt-print-bench-")
 
-def zapt_print(src_dir, what):
+def zapt_print(src_dir, what, source):
     """Seconds from the Enter that starts the print to the menu coming back."""
     out = os.path.join(src_dir, "out.prn")
     if os.path.exists(out):
@@ -69,6 +69,9 @@ def zapt_print(src_dir, what):
     if not pump(lambda: b"Select:" in seen[0] and os.path.exists(out), 3600):
         sys.exit("zapt's print did not finish")
     elapsed = time.perf_counter() - start
+    # Only a complete print counts.
+    if os.path.getsize(out) < os.path.getsize(source):
+        sys.exit("zapt's print file is short")
     os.kill(pid, signal.SIGKILL)
     os.waitpid(pid, 0)
     os.close(fd)
@@ -94,7 +97,7 @@ try:
     ours, theirs = [], []
     for _ in range(runs):
         theirs.append(tool(["pr", "-n", "-l", "66"], src, os.path.join(base, "pr.out")))
-        ours.append(zapt_print(text_dir, b"t"))
+        ours.append(zapt_print(text_dir, b"t", src))
     report("formatted print (%d MB)" % text_mb, ours, theirs, "pr", "target <= 1.5")
 
     dump_dir = os.path.join(base, "dump"); os.makedirs(dump_dir)
@@ -106,7 +109,7 @@ try:
     ours, theirs = [], []
     for _ in range(runs):
         theirs.append(tool(["xxd"], src, os.path.join(base, "xxd.out")))
-        ours.append(zapt_print(dump_dir, b"h"))
+        ours.append(zapt_print(dump_dir, b"h", src))
     report("hex dump (%d MiB)" % dump_mib, ours, theirs, "xxd", "target <= 1.0")
 finally:
     shutil.rmtree(base, ignore_errors=True)
