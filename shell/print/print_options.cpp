@@ -109,6 +109,7 @@ void PrintOptionsScreen() {
         std::string text = s.initString.str();
         const bool raw = input.rawKeys;
         input.rawKeys = true;
+        input.escapeFlag = false;
         EditCursor();
         const bool ok = EditText(text, 17, 14, 50, 50);
         HideCursor();

@@ -164,6 +164,31 @@ TEST_F(PrintCommandTest, ShouldPrintEveryTaggedFileAndAskAfterAnEscapeOnTheScree
   EXPECT_EQ(rig.m.console.fallbacksUsed(), 0);
 }
 
+TEST_F(PrintCommandTest, ShouldRefuseNumbersTheEngineCannotUseOnTheOptionsScreen) {
+  PrintSettings& s = session.config->print;
+  s.tabSize = 8;
+  s.bodyLines = 62;
+  s.pageLength = 66;
+  s.lineWidth = 80;
+  s.wrapLines = 0;
+  rig.m.console.type("OO");
+  rig.m.console.type("S0\r4\r");         // tab size 0 refused, then 4
+  rig.m.console.type("B3\r").key(kEsc);  // a body of 3 refused, Escape keeps 62
+  rig.m.console.type("P62\r70\r");       // a page no longer than the body refused
+  rig.m.console.type("C255\r").key(kEsc);
+  rig.m.console.type("I\\027e\r");  // typed as is, not upper-cased
+  rig.m.console.type("wQ").key(kEsc);
+  PrintCommand();
+  EXPECT_EQ(s.tabSize, 4);
+  EXPECT_EQ(s.bodyLines, 62);
+  EXPECT_EQ(s.pageLength, 70);
+  EXPECT_EQ(s.lineWidth, 80);
+  EXPECT_EQ(s.initString.str(), "\\027e");
+  EXPECT_EQ(s.wrapLines, 1);
+  EXPECT_TRUE(rig.m.console.scriptDone());
+  EXPECT_EQ(rig.m.console.fallbacksUsed(), 0);
+}
+
 // A print file on a small real disk: the write fails and says so.
 TEST_F(PrintCommandTest, ShouldSayTheDiskIsFullWhenThePrintFileDoesNotFit) {
   const std::filesystem::path small = rig.drive.path().string() + "-small";
