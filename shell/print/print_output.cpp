@@ -29,6 +29,8 @@ bool Check(::dos::Result r) {
 ::dos::Result OpenPrinterOutput() {
   printOutput = PrintOutput();
   std::string port = session.config->print.port.str();
+  // Only a device: a port text naming a file would print into that file.
+  if (!::dos::IsDeviceName(port) || port.find('.') != std::string::npos) port = "LPT1";
   ::dos::Handle h = 0;
   const ::dos::Result r = ::dos::Open(port, ::dos::OpenMode::Write, h);
   if (r == 0) {
