@@ -189,6 +189,22 @@ TEST_F(PrintCommandTest, ShouldRefuseNumbersTheEngineCannotUseOnTheOptionsScreen
   EXPECT_EQ(rig.m.console.fallbacksUsed(), 0);
 }
 
+TEST_F(PrintCommandTest, ShouldPauseTheScreenOnAKeyAndGoOnAfterTheNext) {
+  std::string text;
+  for (int i = 1; i <= 50; ++i) text += "line " + std::to_string(i) + "\r\n";
+  rig.drive.write("a.txt", text);
+  ::dos::DiskReset();
+  bool paused = false, resumed = false;
+  rig.m.console.type("TS\r").type(" ").typeahead().then(
+      [&] { paused = ScreenHas("** Paused **"); });
+  rig.m.console.type(" ").then(
+      [&] { resumed = !ScreenHas("** Paused **") && ScreenHas("line 50"); });
+  rig.m.console.type(" ");
+  PrintCommand();
+  EXPECT_TRUE(paused);
+  EXPECT_TRUE(resumed);
+}
+
 // A print file on a small real disk: the write fails and says so.
 TEST_F(PrintCommandTest, ShouldSayTheDiskIsFullWhenThePrintFileDoesNotFit) {
   const std::filesystem::path small = rig.drive.path().string() + "-small";
