@@ -376,6 +376,12 @@ Result ConfigureDevice(std::string_view name, std::string_view target);
 // parity 4-3, stop bits 2, word length 1-0) to COM`port` (1..4) with termios.
 // `status` gets the line status in the high byte, modem status in the low.
 Result SetupSerialPort(int port, uint8_t setup, uint16_t& status);
+// The equipment word's port counts: printer ports with a target, serial
+// ports whose target exists (a command target always does).
+void PortCounts(int& parallel, int& serial);
+// How long a device write or the close of a piped command may make no
+// progress before it is "not ready" (ZAPT_DEVICE_TIMEOUT_MS at start-up).
+void SetDeviceTimeout(int milliseconds);
 
 // ---------------------------------------------------------------------------
 // Whole-drive walks

@@ -1,13 +1,19 @@
 // Devices: printer and serial port names, what each is sent to (a file,
 // a device node or a command through a pipe), and serial port set-up.
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_internal.h"
@@ -42,7 +48,8 @@ bool OnPath(const char* program) {
 
 std::string DefaultTarget(const std::string& name) {
   if (name == "LPT1") return OnPath("lpr") ? "|lpr" : "";
-  if (name.rfind("COM", 0) == 0) return std::string("/dev/ttyS").append(std::to_string(name[3] - '1'));
+  if (name.rfind("COM", 0) == 0)
+    return std::string("/dev/ttyS").append(std::to_string(name[3] - '1'));
   return "";
 }
 
@@ -54,9 +61,92 @@ std::string TargetOf(const std::string& name) {
   return target;
 }
 
+int& TimeoutSetting() {
+  static int ms = [] {
+    const char* v = std::getenv("ZAPT_DEVICE_TIMEOUT_MS");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 10000;
+  }();
+  return ms;
+}
+
+int64_t NowMs() {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
 }  // namespace
 
+void SetDeviceTimeout(int milliseconds) { TimeoutSetting() = milliseconds > 0 ? milliseconds : 1; }
+
+void PortCounts(int& parallel, int& serial) {
+  parallel = 0;
+  serial = 0;
+  for (int n = 1; n <= 3; ++n)
+    if (!TargetOf("LPT" + std::to_string(n)).empty()) ++parallel;
+  for (int n = 1; n <= 4; ++n) {
+    const std::string target = TargetOf("COM" + std::to_string(n));
+    struct stat st;
+    if (!target.empty() && (target[0] == '|' || stat(target.c_str(), &st) == 0)) ++serial;
+  }
+}
+
 namespace detail {
+
+Result WaitWritable(int fd) {
+  struct pollfd p {
+    fd, POLLOUT, 0
+  };
+  const int64_t deadline = NowMs() + TimeoutSetting();
+  for (;;) {
+    const int64_t left = deadline - NowMs();
+    if (left <= 0) return Critical(2);
+    const int n = poll(&p, 1, int(left));
+    if (n > 0) return err::kOk;  // writable, or an error the write will tell
+    if (n == 0) return Critical(2);
+    if (errno != EINTR) return Critical(2);
+  }
+}
+
+Result FinishDevice(int& fd, int& pid) {
+  if (fd >= 0) {
+    close(fd);
+    fd = -1;
+  }
+  if (pid <= 0) return err::kOk;
+  const int64_t deadline = NowMs() + TimeoutSetting();
+  for (;;) {
+    int status = 0;
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) {
+      pid = -1;
+      // A command that failed did not print: that is a write fault.
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Critical(10);
+      return err::kOk;
+    }
+    if (r < 0 && errno != EINTR) {
+      pid = -1;
+      return err::kOk;
+    }
+    if (NowMs() >= deadline) return Critical(2);
+    struct timespec step {
+      0, 5 * 1000 * 1000
+    };
+    nanosleep(&step, nullptr);
+  }
+}
+
+void EndDeviceCommand(int& pid) {
+  if (pid <= 0) return;
+  // The whole group: the shell and whatever it started.
+  kill(-pid, SIGKILL);
+  kill(pid, SIGKILL);
+  int status;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid = -1;
+}
 
 bool DeviceFromName(std::string_view dosName, std::string& device) {
   if (!IsDeviceName(dosName)) return false;
@@ -80,24 +170,40 @@ Result OpenDevice(const std::string& device, OpenMode mode, int& fd, int& pid) {
     // The command must not write over the program's screen.
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // Its own process group, so that a stalled command is ended whole.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     std::string command = target.substr(1);
     const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
     pid_t child;
-    int rc = posix_spawn(&child, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
+    int rc =
+        posix_spawn(&child, "/bin/sh", &actions, &attributes, const_cast<char**>(argv), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[0]);
     if (rc != 0) {
       close(fds[1]);
       return Critical(2);
     }
+    // Writes wait for the command with a time limit, never for ever.
+    fcntl(fds[1], F_SETFL, O_NONBLOCK);
     fd = fds[1];
     pid = child;
     return err::kOk;
   }
-  int flags = OpenFlags(mode) | O_NOCTTY | O_CLOEXEC;
+  // Never blocks: a FIFO without a reader is a printer that is not ready.
+  int flags = OpenFlags(mode) | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
   if (mode != OpenMode::Read) flags |= O_APPEND | O_CREAT;
   fd = open(target.c_str(), flags, 0666);
   if (fd < 0) return Critical(2);
+  struct termios t;
+  if (tcgetattr(fd, &t) == 0) {
+    // A serial line without its modem lines must still take output.
+    t.c_cflag |= CLOCAL;
+    tcsetattr(fd, TCSANOW, &t);
+  }
   return err::kOk;
 }
 
@@ -125,9 +231,14 @@ void ApplySerialSetup(uint8_t setup, struct termios& t) {
   t.c_cflag |= kSizes[setup & 3] | CLOCAL | CREAD;
   if (setup & 0x04) t.c_cflag |= CSTOPB;
   switch ((setup >> 3) & 3) {
-    case 1: t.c_cflag |= PARENB | PARODD; break;
-    case 3: t.c_cflag |= PARENB; break;
-    default: break;
+    case 1:
+      t.c_cflag |= PARENB | PARODD;
+      break;
+    case 3:
+      t.c_cflag |= PARENB;
+      break;
+    default:
+      break;
   }
 }
 }  // namespace detail

@@ -100,9 +100,12 @@ void IgnoreFileSizeSignal() {
 
 int OpenFlags(OpenMode mode) {
   switch (mode) {
-    case OpenMode::Write: return O_WRONLY;
-    case OpenMode::ReadWrite: return O_RDWR;
-    default: return O_RDONLY;
+    case OpenMode::Write:
+      return O_WRONLY;
+    case OpenMode::ReadWrite:
+      return O_RDWR;
+    default:
+      return O_RDONLY;
   }
 }
 
@@ -130,12 +133,14 @@ Result FinishFile(OpenFile& f) {
       }
     }
   }
-  if (f.fd >= 0 && close(f.fd) != 0 && errno == EIO) r = err::kAccessDenied;
-  if (f.pid > 0) {
-    int status;
-    while (waitpid(f.pid, &status, 0) < 0 && errno == EINTR) {
-    }
+  if (f.kind == Kind::Device) {
+    if (!f.deviceAborted)
+      r = Guarded(-1, critical::kWrite, f.device, [&] { return FinishDevice(f.fd, f.pid); });
+    if (f.fd >= 0) close(f.fd);
+    f.fd = -1;
+    EndDeviceCommand(f.pid);
   }
+  if (f.fd >= 0 && close(f.fd) != 0 && errno == EIO) r = err::kAccessDenied;
   f = OpenFile();
   return r;
 }
@@ -169,7 +174,8 @@ Result Open(std::string_view path, OpenMode mode, Handle& handle) {
       } else {
         f.kind = Kind::Device;
         int pid;
-        Result d = Guarded(-1, 0, res.device, [&] { return OpenDevice(res.device, mode, f.fd, pid); });
+        Result d =
+            Guarded(-1, 0, res.device, [&] { return OpenDevice(res.device, mode, f.fd, pid); });
         if (d != err::kOk) return d;
         f.pid = pid;
       }
@@ -220,8 +226,8 @@ Result Create(std::string_view path, uint8_t attributes, Handle& handle) {
     if (fd == kNotRegular) return err::kAccessDenied;
     if (fd < 0) return FromErrno(errno, true);
     if (!res.exists) NoteNameChange(res.parentHost, res.lastHost, true);
-    uint8_t wanted = uint8_t((attributes & (attr::kReadOnly | attr::kHidden | attr::kSystem)) |
-                             attr::kArchive);
+    uint8_t wanted =
+        uint8_t((attributes & (attr::kReadOnly | attr::kHidden | attr::kSystem)) | attr::kArchive);
     if (existed || wanted != attr::kArchive) {
       if (fstat(fd, &st) == 0) StoreAttributes(res.host, st, wanted);
     }
@@ -321,6 +327,11 @@ Result Write(Handle handle, const void* buffer, uint32_t count, uint32_t& writte
       ssize_t n = WriteNoSigpipe(f->fd, p + written, count - written);
       if (n < 0) {
         if (errno == EINTR) continue;
+        if (errno == EAGAIN && f->kind == Kind::Device) {
+          const Result w = WaitWritable(f->fd);
+          if (w != err::kOk) return w;
+          continue;
+        }
         Result r = FromErrno(errno, true);
         if (r == err::kDiskFull) break;
         if (f->kind == Kind::Device && (errno == EPIPE || errno == EIO)) return Critical(10);
@@ -338,6 +349,8 @@ Result Write(Handle handle, const void* buffer, uint32_t count, uint32_t& writte
       Guarded(f->kind == Kind::Device ? -1 : f->drive, critical::kWrite, f->device, write);
   // A rescue file must not take its name when a write failed or fell short.
   if (r != err::kOk) f->cutShort = true;
+  // A device given up on is not waited for again when it is closed.
+  if (r != err::kOk && f->kind == Kind::Device) f->deviceAborted = true;
   return r;
 }
 
@@ -468,7 +481,9 @@ Result SetStamp(OpenFile* f, const struct timespec& stamp) {
 Result SetFileTime(Handle handle, uint16_t date, uint16_t time) {
   OpenFile* f = FileOf(handle);
   if (!f) return err::kInvalidHandle;
-  struct timespec stamp {FromDosDateTime(date, time), 0};
+  struct timespec stamp {
+    FromDosDateTime(date, time), 0
+  };
   return SetStamp(f, stamp);
 }
 

@@ -50,14 +50,14 @@ std::string LowerAscii(std::string_view s);
 
 // A DOS path resolved to the host.
 struct Resolved {
-  int drive = 0;                    // 0 = A
-  std::vector<std::string> comps;   // DOS components (upper case)
-  std::string parentHost;           // host directory holding the last component
-  std::string host;                 // host path of the whole path
-  std::string lastHost;             // host name of the last component
-  bool exists = false;              // the last component exists
-  bool root = false;                // the path is the drive root
-  std::string device;               // "NUL", "LPT1", ... when a device
+  int drive = 0;                   // 0 = A
+  std::vector<std::string> comps;  // DOS components (upper case)
+  std::string parentHost;          // host directory holding the last component
+  std::string host;                // host path of the whole path
+  std::string lastHost;            // host name of the last component
+  bool exists = false;             // the last component exists
+  bool root = false;               // the path is the drive root
+  std::string device;              // "NUL", "LPT1", ... when a device
 };
 enum class Want : uint8_t { Existing, Create, Pattern };
 // Resolves `path`. Errors: kPathNotFound for a missing or bad directory,
@@ -115,6 +115,15 @@ void ForgetCachedAttributes();
 // Devices.
 bool DeviceFromName(std::string_view dosName, std::string& device);
 Result OpenDevice(const std::string& device, OpenMode mode, int& fd, int& pipePid);
+// A non-blocking device descriptor that would block: kOk once it takes
+// bytes again, Critical(2) (not ready) after the device time-out.
+Result WaitWritable(int fd);
+// Closes the descriptor and waits, within the time-out, for the command
+// it pipes into: Critical(2) while it runs (pid kept, so a retry waits
+// again), Critical(10) when it failed.
+Result FinishDevice(int& fd, int& pid);
+// Kills a command that is still running, with all it started, and reaps it.
+void EndDeviceCommand(int& pid);
 
 // The termios form of an interrupt 14h set-up byte.
 void ApplySerialSetup(uint8_t setup, struct termios& t);
@@ -126,7 +135,8 @@ struct OpenFile {
   bool used = false;
   Kind kind = Kind::File;
   int fd = -1;
-  pid_t pid = -1;  // the command a device pipes into
+  pid_t pid = -1;              // the command a device pipes into
+  bool deviceAborted = false;  // a write to the device was abandoned
   OpenMode mode = OpenMode::Read;
   std::string host;
   std::string device;  // name shown to the critical-error handler

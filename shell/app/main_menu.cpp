@@ -8,9 +8,10 @@
 #include "shell/help/help_shell.h"
 #include "shell/help/help_viewer.h"
 #include "shell/launch/launch_commands.h"
+#include "shell/print/print.h"
+#include "shell/tree/tree_window.h"
 #include "shell/utilities/utilities.h"
 #include "shell/viewer/view_command.h"
-#include "shell/tree/tree_window.h"
 
 namespace shell {
 
@@ -38,7 +39,7 @@ constexpr MenuEntry kMainMenu[] = {
     {'O', "Options", "Set Screen Colors, File Window Type and Save ZAPT! Configuration", 11, 3,
      Options},
     {'P', "Print", "Display a File on the Screen or Printer -or- Print a Directory List", 19, 3,
-     kNotBuilt},
+     Print},
     {'Q', "Quit", "Quit ZAPT! and Return to DOS", 25, 3, Quit},
     {'R', "Run", "Access the DOS Command Line to Run a Program or DOS Command", 30, 3, Run},
     {'S', "Sort", "Change the Way in Which the Directory is Sorted", 34, 3, Sort},
