@@ -1,5 +1,6 @@
 #include <string>
 
+#include "platform/dos/dos.h"
 #include "shell/config/options.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/prompt.h"
@@ -14,6 +15,10 @@ void EditorPathOption() {
   // Letters typed here are the path's, not command keys.
   input.rawKeys = true;
   std::string path = session.config->editorPath.str();
+  // The list under the field is the tree of the drive the path names (the
+  // current drive for a path without one); the tree never looks up a
+  // letter that names no drive.
+  session.browseDrive = path.size() >= 2 && path[1] == ':' ? path[0] : ::dos::CurrentDrive();
   const bool ok = EditPathName(path, 2, 3, 70, false);
   input.rawKeys = false;
   if (ok) session.config->editorPath.assign(path);
