@@ -1,5 +1,8 @@
 #include "editor/text/undo_stack.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "editor/text/block.h"
 
 namespace editor {
@@ -34,6 +37,37 @@ void undo_push(TextLine* line) {
   ++UndoCount;
 }
 
+TextLine* undo_pop() {
+  TextLine* line = UndoTop;
+  if (line == nullptr) return nullptr;
+  UndoTop = line->next;
+  if (UndoTop != nullptr) UndoTop->prev = nullptr;
+  else UndoBottom = nullptr;
+  --UndoCount;
+  line->next = line->prev = nullptr;
+  line->flags = kLineCreated;
+  return line;
+}
+
+void snapshot_take(const TextLine* line, int col) {
+  RestoreSnapshot& s = Snapshot;
+  s.taken = true;
+  s.length = std::min<int>(line->size, kMaxLineLength);
+  s.flags = line->flags;
+  std::memcpy(s.cells.data() + 1, static_cast<const uint8_t*>(line->text) + 1,
+              static_cast<size_t>(s.length));
+  s.col = col;
+  s.beginLine = BlockBeginPos.line;
+  s.endLine = BlockEndPos.line;
+  s.beginCol = BlockBeginPos.line == line ? BlockBeginPos.col : 0;
+  s.endCol = BlockEndPos.line == line ? BlockEndPos.col : 0;
+}
+
+void snapshot_forget_line(const TextLine* line) {
+  if (Snapshot.beginLine == line) Snapshot.beginLine = nullptr;
+  if (Snapshot.endLine == line) Snapshot.endLine = nullptr;
+}
+
 void undo_clear() {
   while (UndoTop != nullptr) {
     TextLine* line = UndoTop;
@@ -48,6 +82,7 @@ void undo_clear() {
 void undo_forget() {
   UndoTop = UndoBottom = nullptr;
   UndoCount = 0;
+  Snapshot = RestoreSnapshot{};
 }
 
 }  // namespace editor
