@@ -17,8 +17,9 @@ void markers_refresh_flag(TextLine* line) {
 }
 
 bool block_usable() {
-  if (BlockHidden || BlockBeginPos.line == nullptr || BlockEndPos.line == nullptr) return false;
-  return BlockBeginPos.line != BlockEndPos.line || BlockBeginPos.col < BlockEndPos.col;
+  // Edits elsewhere can leave the end before the begin; such a block is
+  // none, or a command would walk from its begin past its file's end.
+  return !BlockHidden && block_valid_pair(BlockBeginPos, BlockEndPos);
 }
 
 bool block_contains(const TextLine* line, int col, bool inclusive) {
@@ -69,9 +70,13 @@ bool block_flag_lines() {
       line->flags |= kLineInBlock;
       RedrawNeeded = true;
     }
-    if (line == BlockEndPos.line) break;
+    if (line == BlockEndPos.line) return true;
     if (++lines % 4 == 0 && FullRedrawLock && text_key_waiting()) return false;
   }
+  // An edit left the end before the begin (an emptied block split apart):
+  // no line is in it, rather than every line to the file's end.
+  block_clear_flags();
+  RedrawNeeded = true;
   return true;
 }
 

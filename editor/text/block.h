@@ -22,7 +22,8 @@ bool markers_on_line(const TextLine* line);
 // Clears the marker flag of a line that no marker points into any more.
 void markers_refresh_flag(TextLine* line);
 
-// Not hidden, both ends set, and on one line the begin before the end.
+// Not hidden, both ends set, the end following the begin in one text, and
+// on one line the begin before the end.
 bool block_usable();
 // Whether (line, col) lies in the block: lines strictly between the end
 // lines count whole; on the begin line (every line in column mode) the

@@ -41,6 +41,7 @@ void forget_positions(const TextLine* line) {
   if (BlockBeginPos.line == line) BlockBeginPos = TextPos{};
   if (BlockEndPos.line == line) BlockEndPos = TextPos{};
   if (LastPosition.line == line) LastPosition = TextPos{};
+  if (CommandStartPosition.line == line) CommandStartPosition = TextPos{};
   snapshot_forget_line(line);
 }
 }  // namespace
@@ -177,6 +178,8 @@ bool line_join(TextLine* line, int col) {
   }
   if (BlockEndPos.line == next) BlockEndPos = TextPos{line, BlockEndPos.col + col};
   if (LastPosition.line == next) LastPosition = TextPos{line, LastPosition.col + col};
+  if (CommandStartPosition.line == next)
+    CommandStartPosition = TextPos{line, CommandStartPosition.col + col};
   // Other windows of the file may show the joined line.
   line_unlink_fixup(next);
   line->next = next->next;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/text/block.h"
+#include "editor/text/state.h"
 
 namespace editor {
 
@@ -24,6 +25,10 @@ void undo_push(TextLine* line) {
   for (TextPos& m : Markers)
     if (m.line == line) m = TextPos{};
   line->flags &= static_cast<uint16_t>(~kLineMarker);
+  // A line off the text is no place to go back to or restore a block end to.
+  if (LastPosition.line == line) LastPosition = TextPos{};
+  if (CommandStartPosition.line == line) CommandStartPosition = TextPos{};
+  snapshot_forget_line(line);
   if (UndoStackLimit == 0) {
     line->next = line->prev = nullptr;
     line_free(line);
