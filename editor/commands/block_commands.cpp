@@ -127,21 +127,6 @@ struct Piece {
   int from, to;  // cells, inclusive; to may lie past the line's size
 };
 
-std::vector<Piece> block_pieces() {
-  std::vector<Piece> pieces;
-  const TextPos b = BlockBeginPos;
-  const TextPos e = BlockEndPos;
-  if (b.line == e.line) {
-    pieces.push_back({b.line, b.col, e.col - 1});
-    return pieces;
-  }
-  pieces.push_back({b.line, b.col, kMaxLineLength});
-  for (const TextLine* l = b.line->next; l != e.line; l = l->next)
-    pieces.push_back({l, 1, kMaxLineLength});
-  pieces.push_back({e.line, 1, e.col - 1});
-  return pieces;
-}
-
 int piece_length(const Piece& p) { return cells_length(p.line, p.from, p.to); }
 
 // The one-line block's text, blank-padded to its width.
@@ -197,54 +182,76 @@ void stream_copy() {
   }
   // The copy is made from the block as it stands before anything moves,
   // so a target on the block's own lines copies the block's text.
-  const std::vector<Piece> pieces = block_pieces();
+  const TextPos b = BlockBeginPos;
+  const TextPos e = BlockEndPos;
+  const Piece firstPiece{b.line, b.col, kMaxLineLength};
+  const Piece lastPiece{e.line, 1, e.col - 1};
   const int tailC = line_tail_length(TextPos{cl, cc});
-  const int firstLen = piece_length(pieces.front());
-  const int lastPadded = pieces.back().to - pieces.back().from + 1;
-  const int lastLen = tailC > 0 ? lastPadded + tailC : piece_length(pieces.back());
+  const int firstLen = piece_length(firstPiece);
+  const int lastPadded = lastPiece.to - lastPiece.from + 1;
+  const int lastLen = tailC > 0 ? lastPadded + tailC : piece_length(lastPiece);
   if (cc - 1 + firstLen > kMaxLineLength || lastLen > kMaxLineLength) {
     show_error(msg::kLineTooLong);
     return;
   }
   ReserveScope reserve(kCopyLoadReserve);
-  std::vector<TextLine*> made;
-  made.reserve(pieces.size());
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    const Piece& p = pieces[i];
+  // Copies take what their text needs, as loaded lines do: a copy of a
+  // large block costs about what its text costs.
+  ExactSizeMode = true;
+  TextLine* madeFirst = nullptr;
+  TextLine* madeLast = nullptr;
+  bool complete = false;
+  for (const TextLine* src = b.line; src != nullptr; src = src->next) {
+    const bool last = src == e.line;
+    const Piece p = src == b.line ? firstPiece : last ? lastPiece : Piece{src, 1, kMaxLineLength};
     const int n = piece_length(p);
-    const bool last = i + 1 == pieces.size();
     TextLine* l = line_with(p.line->text + p.from, n, last ? lastLen : n);
     if (l == nullptr) break;  // what was made so far is copied
-    if (!made.empty()) {
-      made.back()->next = l;
-      l->prev = made.back();
+    if (madeLast != nullptr) {
+      madeLast->next = l;
+      l->prev = madeLast;
+    } else {
+      madeFirst = l;
     }
-    made.push_back(l);
+    madeLast = l;
+    if (last) {
+      complete = true;
+      break;
+    }
   }
-  const bool complete = made.size() == pieces.size();
+  ExactSizeMode = false;
   // A cut-short copy: the rest of the cursor line goes after the last line
   // made, which must have room for it.
-  while (!complete && !made.empty()) {
-    TextLine* last = made.back();
+  while (!complete && madeLast != nullptr) {
+    TextLine* last = madeLast;
     const int n = line_length(last) + tailC;
     if (n <= kMaxLineLength && (last->size >= n || line_reserve(last, n, true))) break;
-    made.pop_back();
-    if (!made.empty()) made.back()->next = nullptr;
+    madeLast = last->prev;
+    if (madeLast != nullptr)
+      madeLast->next = nullptr;
+    else
+      madeFirst = nullptr;
     last->prev = nullptr;
     line_free(last);
   }
-  if (made.empty()) return;
+  if (madeFirst == nullptr) return;
   TextLine* tail = line_new(tailC);
   if (tail == nullptr ||
       (cl->size < cc - 1 + firstLen && !line_reserve(cl, cc - 1 + firstLen, true))) {
+    std::vector<TextLine*> made;
     if (tail != nullptr) made.push_back(tail);
+    for (TextLine* l = madeFirst; l != nullptr;) {
+      TextLine* next = l->next;
+      made.push_back(l);
+      l = next;
+    }
     release_unlinked(made);
     return;
   }
-  const int lastJoin = complete ? lastPadded : line_length(made.back());
+  const int lastJoin = complete ? lastPadded : line_length(madeLast);
   split_keeping_ends(TextPos{cl, cc}, tail);
-  link_after(cl, made.front(), made.back());
-  line_join(made.back(), lastJoin);
+  link_after(cl, madeFirst, madeLast);
+  line_join(madeLast, lastJoin);
   line_join(cl, cc - 1);
   w->curLine = cl;
   w->cursorCol = cc;

@@ -134,7 +134,7 @@ class BlocksProperty : public EditorTest {
       const TextLine* prev = nullptr;
       for (const TextLine* l = file_first_line(w); l != nullptr; l = l->next) {
         EXPECT_EQ(static_cast<const TextLine*>(l->prev), prev) << "broken list";
-        EXPECT_GE(l->size, 7);
+        EXPECT_GE(l->size, 0);
         EXPECT_LE(l->size, kMaxLineLength);
         live.insert(l);
         prev = l;
