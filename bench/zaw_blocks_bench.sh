@@ -64,7 +64,7 @@ def zaw_go_line(n):
 def zaw_go_col(n):
     return b"\x0a\x03" + b"\x08" * 10 + str(n).encode() + b"\r"
 
-# Keys before the timed key, the timed key, and what the screen shows then.
+# Keys before the timed key, the timed key, and a text of the result.
 ZAW = {
     "copy": ([b"\x11\x12", b"\x1b[18~", zaw_go_line(HALF + 1), b"\x1b[19~", b"\x11\x03"],
              b"\x0b\x03", b"0000000-the"),
@@ -83,9 +83,31 @@ VIM = {
     "column": ([b"gg", b"\x16", b"%dj" % (HALF - 1), b"9l", b"y", b"gg$"], b"p", b"0000000-th"),
 }
 
-def settle(r, marker, timeout=120):
-    r.seen = b""
-    return r.wait_for(marker, timeout)
+def quiet(r, t0, quiet_s=0.7, timeout=300):
+    """Seconds from t0 to the last output before quiet_s of silence: the
+    screen writers send only the cells that change, so no fixed text can
+    be waited for; the screen shows the result when the output stops."""
+    import select
+    last = None
+    deadline = time.perf_counter() + timeout
+    while time.perf_counter() < deadline:
+        rd, _, _ = select.select([r.fd], [], [], quiet_s)
+        if not rd:
+            if last is not None:
+                return last - t0
+            continue
+        try:
+            chunk = os.read(r.fd, 65536)
+        except OSError:
+            return None
+        if not chunk:
+            return None
+        r._answer(chunk)
+        last = time.perf_counter()
+    return None
+
+def settle(r, marker=None, timeout=120):
+    return quiet(r, time.perf_counter(), 1.0, timeout)
 
 def run_zaw(op, check):
     fresh()
@@ -98,18 +120,14 @@ def run_zaw(op, check):
     before, key, marker = ZAW[op]
     for k in before:
         r.send(k)
-        time.sleep(0.3)
-    r.seen = b""
-    time.sleep(0.5)
-    r.seen = b""
+        settle(r)
     t0 = time.perf_counter()
     r.send(key)
-    shown = r.wait_for(marker, 300)
-    took = None if shown is None else time.perf_counter() - t0
+    took = quiet(r, t0)
     ok = None
     if check:
         r.send(b"\x0b\x13")
-        time.sleep(0.5)
+        settle(r)
     r.send(b"\x0b\x11")
     time.sleep(0.3)
     r.send(b"n")
@@ -125,15 +143,13 @@ def run_vim(op):
     r = ptyrun.Run(["vim", "-u", "NONE", "-N", "big.txt"], work, env)
     r.wait_for(b"0000015-the", 120)
     before, key, marker = VIM[op]
+    settle(r)
     for k in before:
         r.send(k)
-        time.sleep(0.3)
-    time.sleep(0.5)
-    r.seen = b""
+        settle(r)
     t0 = time.perf_counter()
     r.send(key)
-    shown = r.wait_for(marker, 300)
-    took = None if shown is None else time.perf_counter() - t0
+    took = quiet(r, t0)
     r.send(b"\x1b:q!\r")
     r.wait_exit(30)
     r.kill()
