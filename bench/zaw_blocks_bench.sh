@@ -50,10 +50,12 @@ def saved_lines():
     return [l.rstrip(b" ").decode() for l in out]
 
 def expected(op):
+    # The copy and the move go in at the end of the last line (FileBottom),
+    # so the block's first line joins it.
     if op == "copy":
-        return original + original[:HALF]
+        return original[:-1] + [original[-1] + original[0]] + original[1:HALF]
     if op == "move":
-        return original[HALF:] + original[:HALF]
+        return original[HALF:-1] + [original[-1] + original[0]] + original[1:HALF]
     if op == "delete":
         return original[HALF:]
     return [l + l[:10] if i < HALF else l for i, l in enumerate(original)]
@@ -83,7 +85,7 @@ VIM = {
     "column": ([b"gg", b"\x16", b"%dj" % (HALF - 1), b"9l", b"y", b"gg$"], b"p", b"0000000-th"),
 }
 
-def quiet(r, t0, quiet_s=0.7, timeout=300):
+def quiet(r, t0, quiet_s=0.7, timeout=300, need_output=True):
     """Seconds from t0 to the last output before quiet_s of silence: the
     screen writers send only the cells that change, so no fixed text can
     be waited for; the screen shows the result when the output stops."""
@@ -95,6 +97,8 @@ def quiet(r, t0, quiet_s=0.7, timeout=300):
         if not rd:
             if last is not None:
                 return last - t0
+            if not need_output:
+                return 0.0
             continue
         try:
             chunk = os.read(r.fd, 65536)
@@ -107,7 +111,7 @@ def quiet(r, t0, quiet_s=0.7, timeout=300):
     return None
 
 def settle(r, marker=None, timeout=120):
-    return quiet(r, time.perf_counter(), 1.0, timeout)
+    return quiet(r, time.perf_counter(), 1.0, timeout, need_output=False)
 
 def run_zaw(op, check):
     fresh()
