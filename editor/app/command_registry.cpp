@@ -46,6 +46,7 @@ void commands_register() {
   register_numbered(std::make_integer_sequence<int, 9>{});
   editing_register();
   file_commands_register();
+  block_commands_register();
 }
 
 }  // namespace editor

@@ -57,8 +57,7 @@ void after_command(const CursorSpot& before, uint8_t code) {
     return;
   }
   const CursorSpot now = cursor_spot();
-  if (now.line != before.line || now.col != before.col)
-    LastPosition = TextPos{before.line, before.col};
+  if (now.line != before.line || now.col != before.col) LastPosition = CommandStartPosition;
   const bool blockCommand = code >= cmd::BlockBegin && code <= cmd::GotoMarker0 + 9;
   if ((blockCommand || DeleteWordJoined || now.line != before.line) &&
       Hooks.saveRestoreLine != nullptr)
@@ -105,6 +104,7 @@ void dispatch_command(uint8_t code) {
       MenuDone = true;
     }
     const CursorSpot before = cursor_spot();
+    CommandStartPosition = TextPos{before.line, before.col};
     const uint8_t ran = code;
     LastCommand = code;
     run_command(code);

@@ -22,6 +22,8 @@ void commands_register();
 // commands and the file steps of the dispatcher and the window commands.
 void editing_register();
 void file_commands_register();
+// The block, marker, undo and restore-line commands.
+void block_commands_register();
 
 // Steps of the key reader and dispatcher that other modules provide. Null
 // means the module is not there: the step does nothing.

@@ -1,6 +1,7 @@
 // The file commands' codes in the dispatch table, and the file steps the
 // dispatcher and the window commands call through their hooks.
 #include "editor/app/dispatch.h"
+#include "editor/commands/blocks.h"
 #include "editor/commands/file_commands.h"
 #include "editor/commands/files.h"
 #include "editor/commands/window_commands.h"
@@ -12,7 +13,11 @@ void file_commands_register() {
   CommandActions[cmd::SaveAs] = [] { SaveAs(); };
   CommandActions[cmd::OpenFile] = [] { OpenFile(); };
   CommandActions[cmd::SaveAndOpen] = [] { SaveAndOpen(); };
-  CommandActions[cmd::ReadFile] = [] { ReadFile(); };
+  // The inserted lines change what RestoreLine would put back.
+  CommandActions[cmd::ReadFile] = [] {
+    ReadFile();
+    restore_save();
+  };
   CommandActions[cmd::WriteBlock] = [] { WriteBlock(); };
   CommandActions[cmd::SaveAllExit] = [] { SaveAllExit(); };
   CommandActions[cmd::QuitAll] = [] { QuitAll(); };

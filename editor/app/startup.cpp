@@ -65,6 +65,7 @@ void editor_init(const std::vector<std::string>& args) {
   heap_init(heap_default_size());
   undo_forget();  // its lines went with the old arena
   install_areas_apply();
+  UndoStackLimit = Installed.undoLimit;
   file_options_from_install_area();
   file_formats_reset();
   reset_state();

@@ -47,7 +47,9 @@ void delete_char_at_cursor(bool mayJoin) {
   if (c - 1 >= line_length(line) && mayJoin) {
     if (line->next != nullptr) {
       w->modified = true;
-      join_next(line, c - 1);
+      // The joined line is a new line for RestoreLine, or it would cut
+      // the joined text off.
+      if (join_next(line, c - 1)) DeleteWordJoined = true;
     }
     return;
   }

@@ -16,6 +16,42 @@ void markers_refresh_flag(TextLine* line) {
   if (!markers_on_line(line)) line->flags &= static_cast<uint16_t>(~kLineMarker);
 }
 
+bool block_usable() {
+  // Edits elsewhere can leave the end before the begin; such a block is
+  // none, or a command would walk from its begin past its file's end.
+  return !BlockHidden && block_valid_pair(BlockBeginPos, BlockEndPos);
+}
+
+bool block_contains(const TextLine* line, int col, bool inclusive) {
+  if (BlockBeginPos.line == nullptr || BlockEndPos.line == nullptr) return false;
+  bool inRange = false;
+  for (const TextLine* l = BlockBeginPos.line; l != nullptr; l = l->next) {
+    if (l == line) {
+      inRange = true;
+      break;
+    }
+    if (l == BlockEndPos.line) break;
+  }
+  if (!inRange) return false;
+  const bool checkBegin = ColumnBlock || line == BlockBeginPos.line;
+  const bool checkEnd = ColumnBlock || line == BlockEndPos.line;
+  if (checkBegin && (inclusive ? col < BlockBeginPos.col : col <= BlockBeginPos.col)) return false;
+  if (checkEnd && (inclusive ? col > BlockEndPos.col : col >= BlockEndPos.col)) return false;
+  return true;
+}
+
+bool block_valid_pair(TextPos begin, TextPos end) {
+  if (begin.line == nullptr || end.line == nullptr) return false;
+  if (begin.line == end.line) return begin.col < end.col;
+  for (const TextLine* l = begin.line->next; l != nullptr; l = l->next)
+    if (l == end.line) return true;
+  return false;
+}
+
+void block_show_if_valid() {
+  if (block_valid_pair(BlockBeginPos, BlockEndPos)) BlockHidden = false;
+}
+
 void block_clear_flags() {
   EditWindow* w = FirstWindow;
   if (w == nullptr) return;
@@ -34,9 +70,13 @@ bool block_flag_lines() {
       line->flags |= kLineInBlock;
       RedrawNeeded = true;
     }
-    if (line == BlockEndPos.line) break;
+    if (line == BlockEndPos.line) return true;
     if (++lines % 4 == 0 && FullRedrawLock && text_key_waiting()) return false;
   }
+  // An edit left the end before the begin (an emptied block split apart):
+  // no line is in it, rather than every line to the file's end.
+  block_clear_flags();
+  RedrawNeeded = true;
   return true;
 }
 

@@ -25,5 +25,10 @@ inline int LastRow = 25;
 // Where the cursor was before the last jump (PreviousPosition); lines
 // that go away take it with them.
 inline TextPos LastPosition;
+// Where the cursor stood when the running command began: it becomes
+// LastPosition when the command moves the cursor. Kept here, not in the
+// dispatcher, so that a line the command releases or deletes takes it
+// with it instead of leaving it pointing at a line no text holds.
+inline TextPos CommandStartPosition;
 
 }  // namespace editor

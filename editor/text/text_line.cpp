@@ -7,6 +7,7 @@
 #include "editor/text/line_originals.h"
 #include "editor/text/state.h"
 #include "editor/text/text_failure.h"
+#include "editor/text/undo_stack.h"
 #include "editor/text/window.h"
 
 namespace editor {
@@ -41,6 +42,8 @@ void forget_positions(const TextLine* line) {
   if (BlockBeginPos.line == line) BlockBeginPos = TextPos{};
   if (BlockEndPos.line == line) BlockEndPos = TextPos{};
   if (LastPosition.line == line) LastPosition = TextPos{};
+  if (CommandStartPosition.line == line) CommandStartPosition = TextPos{};
+  snapshot_forget_line(line);
 }
 }  // namespace
 
@@ -129,13 +132,22 @@ bool line_insert_blanks(TextLine* line, int col, int k) {
   return true;
 }
 
-TextLine* line_split(TextPos pos) {
-  TextLine* line = pos.line;
-  const int length = line_length(line);
+int line_tail_length(TextPos pos) {
+  const int length = line_length(pos.line);
   const int c = pos.col < 1 ? 1 : pos.col;
-  const int tail = length >= c ? length - c + 1 : 0;
-  TextLine* fresh = line_new(tail);
+  return length >= c ? length - c + 1 : 0;
+}
+
+TextLine* line_split(TextPos pos) {
+  TextLine* fresh = line_new(line_tail_length(pos));
   if (fresh == nullptr) return nullptr;
+  return line_split_into(pos, fresh);
+}
+
+TextLine* line_split_into(TextPos pos, TextLine* fresh) {
+  TextLine* line = pos.line;
+  const int c = pos.col < 1 ? 1 : pos.col;
+  const int tail = line_tail_length(pos);
   fresh->prev = line;
   fresh->next = line->next;
   if (line->next != nullptr) line->next->prev = fresh;
@@ -157,7 +169,9 @@ bool line_join(TextLine* line, int col) {
   TextLine* next = line->next;
   if (next == nullptr) return true;
   const int length = line_length(next);
-  if (!line_reserve(line, col + length, true)) return false;
+  // A line already holding the result keeps its buffer: callers that must
+  // not fail half-way make the room first.
+  if (line->size < col + length && !line_reserve(line, col + length, true)) return false;
   markers_move(next, 1, line, col);
   if (length > 0)
     std::memcpy(line->text + col + 1, next->text + 1, static_cast<size_t>(length));
@@ -169,6 +183,8 @@ bool line_join(TextLine* line, int col) {
   }
   if (BlockEndPos.line == next) BlockEndPos = TextPos{line, BlockEndPos.col + col};
   if (LastPosition.line == next) LastPosition = TextPos{line, LastPosition.col + col};
+  if (CommandStartPosition.line == next)
+    CommandStartPosition = TextPos{line, CommandStartPosition.col + col};
   line->flags = static_cast<uint16_t>((line->flags & ~kLineEndBits) | (next->flags & kLineEndBits));
   // Other windows of the file may show the joined line.
   line_unlink_fixup(next);

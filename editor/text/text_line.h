@@ -41,7 +41,7 @@ struct TextLine {
   HeapPtr<TextLine> prev;  // null for the first line
   HeapPtr<uint8_t> text;   // cell c (1-based) holds column c; cell 0 is unused
   uint16_t flags;
-  int16_t size;            // usable cells; the buffer has size + 1 bytes
+  int16_t size;  // usable cells; the buffer has size + 1 bytes
 };
 static_assert(sizeof(TextLine) == 16);
 
@@ -89,6 +89,11 @@ bool line_insert_blanks(TextLine* line, int col, int k);
 // with the markers at or after the column and the line's end; the first
 // part ends with the file's line end. Null (failure reported) on failure.
 TextLine* line_split(TextPos pos);
+// The same into a line made beforehand (unlinked, room for the tail), for
+// commands that allocate everything before they change anything.
+TextLine* line_split_into(TextPos pos, TextLine* fresh);
+// Characters from pos.col to the line's end (0 past the end).
+int line_tail_length(TextPos pos);
 // Joins the following line onto this one, its text starting at col + 1,
 // and releases it; the result ends as the joined line did. False (failure
 // reported, nothing changed) when the result would not fit.

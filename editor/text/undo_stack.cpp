@@ -1,6 +1,10 @@
 #include "editor/text/undo_stack.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "editor/text/block.h"
+#include "editor/text/state.h"
 
 namespace editor {
 
@@ -21,6 +25,10 @@ void undo_push(TextLine* line) {
   for (TextPos& m : Markers)
     if (m.line == line) m = TextPos{};
   line->flags &= static_cast<uint16_t>(~kLineMarker);
+  // A line off the text is no place to go back to or restore a block end to.
+  if (LastPosition.line == line) LastPosition = TextPos{};
+  if (CommandStartPosition.line == line) CommandStartPosition = TextPos{};
+  snapshot_forget_line(line);
   if (UndoStackLimit == 0) {
     line->next = line->prev = nullptr;
     line_free(line);
@@ -32,6 +40,37 @@ void undo_push(TextLine* line) {
   else UndoBottom = line;
   UndoTop = line;
   ++UndoCount;
+}
+
+TextLine* undo_pop() {
+  TextLine* line = UndoTop;
+  if (line == nullptr) return nullptr;
+  UndoTop = line->next;
+  if (UndoTop != nullptr) UndoTop->prev = nullptr;
+  else UndoBottom = nullptr;
+  --UndoCount;
+  line->next = line->prev = nullptr;
+  line->flags = kLineCreated;
+  return line;
+}
+
+void snapshot_take(const TextLine* line, int col) {
+  RestoreSnapshot& s = Snapshot;
+  s.taken = true;
+  s.length = std::min<int>(line->size, kMaxLineLength);
+  s.flags = line->flags;
+  std::memcpy(s.cells.data() + 1, static_cast<const uint8_t*>(line->text) + 1,
+              static_cast<size_t>(s.length));
+  s.col = col;
+  s.beginLine = BlockBeginPos.line;
+  s.endLine = BlockEndPos.line;
+  s.beginCol = BlockBeginPos.line == line ? BlockBeginPos.col : 0;
+  s.endCol = BlockEndPos.line == line ? BlockEndPos.col : 0;
+}
+
+void snapshot_forget_line(const TextLine* line) {
+  if (Snapshot.beginLine == line) Snapshot.beginLine = nullptr;
+  if (Snapshot.endLine == line) Snapshot.endLine = nullptr;
 }
 
 void undo_clear() {
@@ -48,6 +87,7 @@ void undo_clear() {
 void undo_forget() {
   UndoTop = UndoBottom = nullptr;
   UndoCount = 0;
+  Snapshot = RestoreSnapshot{};
 }
 
 }  // namespace editor

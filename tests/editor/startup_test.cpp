@@ -454,7 +454,17 @@ TEST_F(Startup, StartUpWiresEveryHookAndEveryBuiltCommand) {
       // Files.
       cmd::SaveFile, cmd::SaveAs, cmd::OpenFile, cmd::SaveAndOpen, cmd::ReadFile, cmd::WriteBlock,
       cmd::SaveAllExit, cmd::ChangeDirectory, cmd::Directory, cmd::DefaultExtension,
-      cmd::HomeDirectory, cmd::ToggleExpandTabs, cmd::ToggleStripHighBit, cmd::ToggleWriteTabs};
+      cmd::HomeDirectory, cmd::ToggleExpandTabs, cmd::ToggleStripHighBit, cmd::ToggleWriteTabs,
+      // Blocks, markers, undo.
+      cmd::BlockBegin, cmd::BlockEnd, cmd::GotoBlockBegin, cmd::GotoBlockEnd, cmd::CopyBlock,
+      cmd::MoveBlock, cmd::DeleteBlock, cmd::HideBlock, cmd::MarkWord, cmd::ToggleMarkerDisplay,
+      cmd::SetMarkerMenu, cmd::GotoMarkerMenu, cmd::ToggleColumnBlock, cmd::Undo, cmd::UndoAll,
+      cmd::ClearUndo, cmd::UndoLimit, cmd::RestoreLine};
+  for (int i = 0; i < 10; ++i) {
+    built.insert(cmd::SetMarker0 + i);
+    built.insert(cmd::GotoMarker0 + i);
+  }
+  EXPECT_NE(Hooks.saveRestoreLine, nullptr);
   for (int i = 0; i < 9; ++i) {
     built.insert(cmd::PlayMacro1 + i);
     built.insert(cmd::PlayRecording1 + i);
