@@ -1,6 +1,7 @@
 // The directory tree in a real terminal: the Tree window changes directory,
 // Copy's directory field lists another drive's tree, and a drive marked for
-// tree files gets one at the first start that the final Quit removes.
+// tree files gets one at the first start that a restart through the
+// launcher keeps and the final Quit removes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -79,6 +80,18 @@ TEST(TreeEndToEnd, ShouldChangeDirectoryFromTheTreeAndListAnotherDrivesTreeInCop
   ASSERT_TRUE(s.waitFor([&] { return fs::exists(d.path / "alpha" / "file.txt"); }))
       << s.screen().dump();
   ASSERT_TRUE(s.waitForText("Select:")) << s.screen().dump();
+  s.settle();
+
+  // A command run through the launcher ends this shell and starts a new
+  // one: the tree file must survive that restart; only the final Quit
+  // removes it.
+  s.type("r");
+  ASSERT_TRUE(s.waitForText("Enter DOS Command:")) << s.screen().dump();
+  s.type("true\r");
+  ASSERT_TRUE(s.waitForText("Press any key to return to ZAPT!")) << s.screen().dump();
+  s.type(" ");
+  ASSERT_TRUE(s.waitForText("Select:")) << s.screen().dump();
+  EXPECT_TRUE(TreeFileThere(home));
   s.settle();
 
   s.type("q");
