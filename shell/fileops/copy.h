@@ -60,6 +60,11 @@ char AskOverwrite(const std::string& verdict, const FileStamp& src, const FileSt
 // destination must be given (empty: the DOS name's own).
 std::string DestinationFor(const std::string& source, std::string& hostName);
 
+// How far a long copy or compare has come, at the end of prompt line 2.
+void ShowProgress(uint64_t done, uint64_t total);
+// A transfer that takes longer than this shows ShowProgress.
+constexpr uint64_t kProgressAfterMs = 1000;
+
 // Where the destination's free space comes from; tests put a stand-in here.
 extern ::dos::Result (*diskSpaceSource)(char drive, ::dos::DiskSpace& space);
 

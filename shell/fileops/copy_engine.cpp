@@ -22,8 +22,6 @@ namespace shell {
 
 namespace {
 
-// A copy that takes longer than this shows how far it has come.
-constexpr uint64_t kProgressAfterMs = 1000;
 // The data moves inside the kernel in steps this large, so that the
 // percentage follows a large file.
 constexpr uint32_t kCopyStep = 8u << 20;
@@ -64,8 +62,6 @@ char AskOverwrite(const std::string& verdict, const FileStamp& src, const FileSt
   return key;
 }
 
-namespace {
-
 void ShowProgress(uint64_t done, uint64_t total) {
   if (total == 0) return;
   if (done > total) done = total;  // a file that grew, or one past 4 GB
@@ -76,8 +72,6 @@ void ShowProgress(uint64_t done, uint64_t total) {
   PutText(75, 2, text);
   platform::Present();
 }
-
-}  // namespace
 
 std::string DestinationPath(const std::string& name) {
   return destinationDirectory + (destinationIsRoot ? "" : "\\") + name;

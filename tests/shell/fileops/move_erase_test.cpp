@@ -179,6 +179,18 @@ TEST_F(MoveErase, ShouldAskBeforeOverwritingEvenInAlwaysMode) {
   EXPECT_FALSE(fs::exists(work() / "b.txt"));
 }
 
+// A long move shows how far the compare has come too, not only the copy.
+TEST_F(MoveErase, ShouldShowThePercentageOfALongCompare) {
+  Work("a", std::string(3u << 20, 'a'));
+  Work("b", std::string(3u << 20, 'a'));
+  Start();
+  ClearPrompt();
+  rig.m.console.advanceOnEachReading(400);
+  EXPECT_TRUE(CompareFiles("A", "B"));
+  rig.m.console.advanceOnEachReading(0);
+  EXPECT_EQ(testing::Utf8(rig.m.row(23)).substr(74, 4), "100%");
+}
+
 std::vector<uint64_t> reportedFree;
 ::dos::Result ReportedSpace(char, ::dos::DiskSpace& space) {
   space.totalBytes = 1u << 30;
