@@ -241,6 +241,7 @@ Result IsCharacterDevice(Handle handle, bool& device);
 
 Result Delete(std::string_view path);
 // Renames or moves within one drive; across drives kNotSameDevice.
+// Never replaces an existing file (kAccessDenied).
 Result Rename(std::string_view from, std::string_view to);
 Result MakeDirectory(std::string_view path);
 Result RemoveDirectory(std::string_view path);
@@ -292,6 +293,10 @@ Result GetHostFacts(std::string_view path, HostFacts& facts);
 Result CreateReplacement(std::string_view path, Handle& handle);
 Result CommitReplacement(Handle handle, std::string_view backup, bool& backupFailed);
 Result AbandonReplacement(Handle handle);
+// Flushes a closed regular file's data and its directory entry to the disk,
+// so that it survives a crash before anything else relies on it (the source
+// a move then erases). Non-regular files: kAccessDenied, never opened.
+Result SyncFile(std::string_view path);
 // A new file beside `path` (the current directory's NONAME when empty)
 // named after it with ".zaw-rescue" (then "-2", "-3" ...) appended, never
 // an existing file; `hostName` is that name on the host. Until Close finds

@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -522,6 +525,31 @@ Result IsCharacterDevice(Handle handle, bool& device) {
   if (!f) return err::kInvalidHandle;
   device = f->kind != Kind::File;
   return err::kOk;
+}
+
+Result SyncFile(std::string_view path) {
+  std::string host;
+  if (Result r = ToHostPath(path, host); r != err::kOk) return r;
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0) return FromErrno(errno, true);
+  if (!S_ISREG(st.st_mode)) return err::kAccessDenied;
+  // The entry that matters is the one of the file itself, not of a link.
+  char real[PATH_MAX];
+  if (realpath(host.c_str(), real) == nullptr) return FromErrno(errno, true);
+  const int fd = open(real, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return FromErrno(errno, true);
+  const bool synced = fsync(fd) == 0;
+  const int fileErr = errno;
+  close(fd);
+  if (!synced) return FromErrno(fileErr, true);
+  std::string dir = real;
+  dir = dir.substr(0, std::max<size_t>(dir.rfind('/'), 1));
+  const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return FromErrno(errno, true);
+  const bool dirSynced = fsync(dfd) == 0 || errno == EINVAL;  // some file systems cannot
+  const int dirErr = errno;
+  close(dfd);
+  return dirSynced ? err::kOk : FromErrno(dirErr, true);
 }
 
 }  // namespace dos

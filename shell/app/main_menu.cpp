@@ -5,6 +5,7 @@
 #include "shell/directory/directory_module.h"
 #include "shell/fileops/copy.h"
 #include "shell/fileops/drive_command.h"
+#include "shell/fileops/move_erase.h"
 #include "shell/help/help_shell.h"
 #include "shell/help/help_viewer.h"
 #include "shell/launch/launch_commands.h"
@@ -27,14 +28,14 @@ constexpr MenuEntry kMainMenu[] = {
     {'C', "Copy", "Make a Copy of One or More files To a Different Drive and/or Directory", 22, 2,
      Copy, 'M'},
     {'D', "Drive", "Select a Different Disk Drive", 27, 2, Drive},
-    {'E', "Erase", "Erase One or More Files - or - Subdirectories on this Drive", 33, 2, kNotBuilt,
+    {'E', "Erase", "Erase One or More Files - or - Subdirectories on this Drive", 33, 2, Erase,
      'M'},
     {'F', "Files", "When Disk is Changed Updates the Directory on the Current Disk", 39, 2, Files},
     {'H', helptext::kWord, helptext::kDescription, 45, 2, Help},
     {'L', "Locate", "Find All Occurances of a Filename in All Directories and Subdirectories", 50,
      2, kNotBuilt},
     {'M', "Move", "Moves One or More Files From this Drive & Directory Erasing them From Here", 57,
-     2, kNotBuilt, 'M'},
+     2, Move, 'M'},
     {'N', "Name", "Change the Name of a File or Directory", 62, 2, kNotBuilt},
     {'O', "Options", "Set Screen Colors, File Window Type and Save ZAPT! Configuration", 11, 3,
      Options},

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "platform/machine.h"
 #include "shell/core/keyboard.h"
 #include "shell/core/prompt.h"
 #include "shell/directory/io_check.h"
@@ -51,6 +52,8 @@ bool CompareFiles(const std::string& first, const std::string& second) {
   } else {
     bool readFailed = false;
     bool differ = false;
+    const uint64_t started = platform::Ticks();
+    uint64_t done = 0;
     for (;;) {
       uint32_t gotA = 0, gotB = 0;
       if (CheckIo(::dos::Read(a, transferBuffer, kHalf, gotA)) != 0 ||
@@ -65,6 +68,8 @@ bool CompareFiles(const std::string& first, const std::string& second) {
         break;
       }
       if (gotB == 0) break;
+      done += gotB;
+      if (platform::Ticks() - started >= kProgressAfterMs) ShowProgress(done, sizeA);
     }
     if (readFailed) ShowStatus("Read Error !... Compare Aborted!");
     same = !readFailed && !differ;

@@ -46,6 +46,25 @@ bool CopyFileData(const std::string& source, const std::string& destination,
 bool CompareFiles(const std::string& first, const std::string& second);
 void CopyEngine();
 
+// What an existing file's size and stamp are (exists false when it cannot
+// be opened).
+struct FileStamp {
+  bool exists = false;
+  uint32_t size = 0;
+  uint16_t date = 0, time = 0;
+};
+FileStamp ReadFileStamp(const std::string& path);
+// The overwrite box with both stamps: 'Y', 'N' or Escape.
+char AskOverwrite(const std::string& verdict, const FileStamp& src, const FileStamp& dst);
+// Where a copy of `source` goes, by DOS name, and the host name a new
+// destination must be given (empty: the DOS name's own).
+std::string DestinationFor(const std::string& source, std::string& hostName);
+
+// How far a long copy or compare has come, at the end of prompt line 2.
+void ShowProgress(uint64_t done, uint64_t total);
+// A transfer that takes longer than this shows ShowProgress.
+constexpr uint64_t kProgressAfterMs = 1000;
+
 // Where the destination's free space comes from; tests put a stand-in here.
 extern ::dos::Result (*diskSpaceSource)(char drive, ::dos::DiskSpace& space);
 

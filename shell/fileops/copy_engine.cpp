@@ -22,20 +22,14 @@ namespace shell {
 
 namespace {
 
-// A copy that takes longer than this shows how far it has come.
-constexpr uint64_t kProgressAfterMs = 1000;
 // The data moves inside the kernel in steps this large, so that the
 // percentage follows a large file.
 constexpr uint32_t kCopyStep = 8u << 20;
 
-struct Stamp {
-  bool exists = false;
-  uint32_t size = 0;
-  uint16_t date = 0, time = 0;
-};
+}  // namespace
 
-Stamp ReadStamp(const std::string& path) {
-  Stamp s;
+FileStamp ReadFileStamp(const std::string& path) {
+  FileStamp s;
   ::dos::Handle h = 0;
   if (CheckIo(::dos::Open(path, ::dos::OpenMode::Read, h)) != 0) return s;
   s.exists = true;
@@ -45,7 +39,9 @@ Stamp ReadStamp(const std::string& path) {
   return s;
 }
 
-std::string StampLine(const char* head, const Stamp& s) {
+namespace {
+
+std::string StampLine(const char* head, const FileStamp& s) {
   char text[96];
   std::snprintf(text, sizeof text, "%sDate %02u/%02u/%04u    Time %02u:%02u:%02u    Size %7u", head,
                 (s.date >> 5) & 15u, s.date & 31u, 1980u + (s.date >> 9), s.time >> 11,
@@ -53,7 +49,9 @@ std::string StampLine(const char* head, const Stamp& s) {
   return text;
 }
 
-char AskOverwrite(const std::string& verdict, const Stamp& src, const Stamp& dst) {
+}  // namespace
+
+char AskOverwrite(const std::string& verdict, const FileStamp& src, const FileStamp& dst) {
   const int last = platform::video().rows();
   OpenBox(8, last - 10, 72, last - 3, ColourOf(Colour::CriticalErrorWindow), verdict);
   PutText(1, 2, StampLine(" Source:      ", src));
@@ -74,8 +72,6 @@ void ShowProgress(uint64_t done, uint64_t total) {
   PutText(75, 2, text);
   platform::Present();
 }
-
-}  // namespace
 
 std::string DestinationPath(const std::string& name) {
   return destinationDirectory + (destinationIsRoot ? "" : "\\") + name;
@@ -122,6 +118,8 @@ std::string DirectoryOf(const std::string& path) {
 // The name after the last "/" of a host path.
 std::string HostBaseName(const std::string& host) { return host.substr(host.rfind('/') + 1); }
 
+}  // namespace
+
 // Where a copy of `source` goes, by DOS name, and the host name a new
 // destination must be given (empty: the DOS name's own). A long host name
 // ("My Long Name.tex") is kept instead of becoming its alias's file, and the
@@ -147,8 +145,6 @@ std::string DestinationFor(const std::string& source, std::string& hostName) {
   if (!::dos::Exists(plain)) hostName = name;
   return plain;
 }
-
-}  // namespace
 
 bool CopyFileData(const std::string& source, const std::string& destination,
                   const std::string& hostName) {
@@ -256,10 +252,10 @@ void CopyEngine() {
       const std::string target = DestinationFor(source, hostName);
       ShowHint(2, 2, "Copy File " + source);
       ShowHint(2, 4, "To: " + target);
-      const Stamp src = ReadStamp(source);
+      const FileStamp src = ReadFileStamp(source);
       ReadDestinationSpace();
       menu.commandKey = 'Y';
-      const Stamp dst = ReadStamp(target);
+      const FileStamp dst = ReadFileStamp(target);
       if (dst.exists) {
         destinationFree += dst.size;
         if (session.config->overwriteMode != kAlways) {
@@ -282,7 +278,7 @@ void CopyEngine() {
             ClearStatus();
             ::dos::DiskReset();
             ReadDestinationSpace();
-            const Stamp now = ReadStamp(target);
+            const FileStamp now = ReadFileStamp(target);
             if (now.exists) destinationFree += now.size;
           }
           if (menu.commandKey != kEsc) {
