@@ -7,7 +7,9 @@ namespace editor {
 void search_commands_register() {
   CommandActions[cmd::Find] = Find;
   CommandActions[cmd::Replace] = Replace;
+  CommandActions[cmd::FindApplyMacro] = FindApplyMacro;
   CommandActions[cmd::FindAgain] = FindAgain;
+  SearchHookTable.processKey = process_key;
 }
 
 }  // namespace editor

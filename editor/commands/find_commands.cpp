@@ -4,11 +4,13 @@
 #include <string>
 
 #include "editor/commands/editing.h"
+#include "editor/commands/macro_commands.h"
 #include "editor/commands/search.h"
 #include "editor/display/colours.h"
 #include "editor/display/dialog.h"
 #include "editor/display/input.h"
 #include "editor/display/keyboard.h"
+#include "editor/display/macros.h"
 #include "editor/display/message.h"
 #include "editor/display/message_numbers.h"
 #include "editor/display/prompt.h"
@@ -57,7 +59,26 @@ bool ask_search(SearchKind kind) {
     if (AbortFlag) return false;
     Search.replacement.resize(std::min(Search.replacement.size(), kMaxSearchText));
   } else if (kind == SearchKind::FindApplyMacro) {
-    return false;  // set up by FindApplyMacro itself
+    SavedBox box = titled_window_open(kSingleFrame, message_text(msg::kChooseMacroToApply),
+                                      kBoxLeft, row, kBoxLeft + kBoxWidth - 1, row + 2);
+    const int slot = macro_choose(msg::kBrowseHint);
+    titled_window_close(box);
+    if (AbortFlag || slot < 0 || slot >= kMacroSlots) return false;
+    Search.macroSlot = slot;
+    Search.replacement.clear();
+    // The chosen macro's name stays in view while the options are asked.
+    const std::string& name = Macros[slot].name;
+    std::string shown =
+        std::to_string(slot) + " " + (name.empty() ? message_text(msg::kNoName).substr(1) : name);
+    SavedBox nameBox =
+        box_open(kSingleFrame, kBoxLeft, row, kBoxLeft + kBoxWidth - 1, row + 2, kOrdinaryBox);
+    if (nameBox) put_text(shown.substr(0, kBoxWidth - 2), row + 1, kBoxLeft + 1, BoxTextAttr[0]);
+    input_box(message_text(msg::kReplaceOptions), kBoxLeft, row + 1, kBoxWidth, Search.options);
+    box_close(nameBox);
+    if (AbortFlag) return false;
+    Search.options.resize(std::min(Search.options.size(), kMaxSearchOptions));
+    Search.lastKind = kind;
+    return true;
   }
   input_box(message_text(find ? msg::kFindOptions : msg::kReplaceOptions), kBoxLeft, row, kBoxWidth,
             Search.options);
@@ -124,7 +145,23 @@ uint8_t ask_at_match(int question, int lowestTop) {
   return ask_key(text, top, {letter('Y'), letter('N'), letter('A'), letter('Q')}, kOrdinaryBox);
 }
 
-void run_replace() {
+// Plays the chosen macro once at the cursor, the search state kept aside
+// for the macro's own commands. False when the macro was aborted.
+bool apply_macro() {
+  if (SearchHookTable.processKey == nullptr) return false;
+  const SearchState saved = Search;
+  const int before = key_playback_pending();
+  macro_push(Search.macroSlot, 1);
+  InFindMacro = true;
+  while (key_playback_pending() > before && !AbortFlag) SearchHookTable.processKey();
+  InFindMacro = false;
+  // An error or the abort key emptied the pushed keys and more.
+  const bool aborted = AbortFlag || key_playback_pending() < before;
+  Search = saved;
+  return !aborted;
+}
+
+void run_replace(bool macro) {
   Search.parsed = parse_options(Search.options);
   if (!position_start()) return;
   bool asking = Search.parsed.ask;
@@ -156,7 +193,8 @@ void run_replace() {
     if (asking) {
       prompt_clear();
       show_match(m.col, m.col + n - 1, Colours[kWindowStatus], false);
-      const uint8_t answer = ask_at_match(msg::kReplaceQuestion, 0);
+      const uint8_t answer =
+          ask_at_match(macro ? msg::kApplyMacroQuestion : msg::kReplaceQuestion, macro ? 10 : 0);
       if (answer == 0) break;
       if (answer == letter('Q')) {
         if (!backward) goto_position(TextPos{m.line, std::min(m.col + n, kMaxLineLength)});
@@ -168,7 +206,15 @@ void run_replace() {
     }
     // The match's line end is not in the line: only its cells change.
     const int cells = std::min(n, line_length(m.line) - m.col + 1);
-    if (replace) {
+    if (macro) {
+      if (replace) {
+        ++replaced;
+        if (!apply_macro()) break;
+        // The next search starts where the macro left the cursor.
+        w = CurrentWindow;
+        continue;
+      }
+    } else if (replace) {
       if (!replace_cells(m.line, m.col, cells, with)) break;
       w->modified = true;
       ++replaced;
@@ -206,7 +252,10 @@ void run(SearchKind kind) {
       run_find();
       break;
     case SearchKind::Replace:
-      run_replace();
+      run_replace(false);
+      break;
+    case SearchKind::FindApplyMacro:
+      run_replace(true);
       break;
     default:
       break;
@@ -228,8 +277,15 @@ void FindApplyMacro() {
     show_error(msg::kFindMacroNested);
     return;
   }
+  if (ask_search(SearchKind::FindApplyMacro)) run(SearchKind::FindApplyMacro);
 }
 
-void FindAgain() { run(Search.lastKind); }
+void FindAgain() {
+  if (Search.lastKind == SearchKind::FindApplyMacro && InFindMacro) {
+    show_error(msg::kFindMacroNested);
+    return;
+  }
+  run(Search.lastKind);
+}
 
 }  // namespace editor
