@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "editor/app/dispatch.h"
+#include "editor/display/bindings.h"
+#include "editor/display/macros.h"
 #include "editor/display/message_numbers.h"
 #include "editor/display/prompt.h"
 #include "editor_fixture.h"
@@ -325,6 +327,70 @@ TEST_F(SearchTest, FindAgainAfterGlobalReplaceStartsAtTheTop) {
   key_push_text("\x1b");
   FindAgain();
   EXPECT_EQ(all(), (std::vector<std::string>{"y", "y"}));
+}
+
+class FindMacroTest : public SearchTest {
+ protected:
+  FindMacroTest() {
+    macros_clear();
+    bindings_derive();
+  }
+  ~FindMacroTest() override { macros_clear(); }
+};
+
+TEST_F(FindMacroTest, AppliesTheMacroAtEveryMatch) {
+  Macros[1].body = "\x14";  // ^T: the word at the cursor goes
+  std::vector<std::string> before(1000, "zebra x");
+  window_release_file(CurrentWindow);
+  TextLine* last = nullptr;
+  for (const std::string& t : before) {
+    TextLine* l = make_lines({t});
+    l->prev = last;
+    if (last != nullptr)
+      last->next = l;
+    else
+      first = l;
+    last = l;
+  }
+  CurrentWindow->topLine = CurrentWindow->curLine = first;
+  command(FindApplyMacro,
+          "zebra\r1\r"
+          "a");
+  EXPECT_EQ(all(), std::vector<std::string>(1000, "x"));
+  EXPECT_EQ(Search.text, "zebra") << "the search state is back after the macro";
+  EXPECT_EQ(Search.lastKind, SearchKind::FindApplyMacro);
+  EXPECT_FALSE(InFindMacro);
+}
+
+TEST_F(FindMacroTest, NestedApplyIsRefused) {
+  text({"ab"});
+  InFindMacro = true;
+  m.console.key(0x1b);
+  command(FindApplyMacro, "ab\r");
+  EXPECT_EQ(last_error_number(), msg::kFindMacroNested);
+  InFindMacro = false;
+}
+
+TEST_F(FindMacroTest, AbortKeyEndsAMacroThatNeverGetsPastTheMatch) {
+  ASSERT_NE(DerivedKeys.abortKey, 0);
+  Macros[2].body = "\x13";  // ^S: one column left, before the match again
+  text({"x ab"});
+  m.console.key(DerivedKeys.abortKey).typeahead();
+  m.console.key(0x1b);  // closes the " Command aborted" box
+  command(FindApplyMacro, "ab\r2N\r");
+  EXPECT_EQ(last_error_number(), msg::kCommandAborted);
+  EXPECT_FALSE(InFindMacro);
+  EXPECT_EQ(all(), (std::vector<std::string>{"x ab"}));
+}
+
+TEST_F(FindMacroTest, MacroRunningFindLeavesTheOuterSearchAlone) {
+  // ^QF (Find) inside the macro looks for "x" and moves past it.
+  Macros[3].body = "\x11\x06x\r\r";
+  text({"ab x", "ab x"});
+  command(FindApplyMacro, "ab\r3N\r");
+  EXPECT_EQ(Search.text, "ab");
+  EXPECT_EQ(line_at(), 1);
+  EXPECT_EQ(CurrentWindow->cursorCol, 5);
 }
 
 TEST(SearchMemoryTest, GrowingReplacementStopsCleanlyWhenMemoryRunsOut) {
