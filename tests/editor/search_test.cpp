@@ -329,6 +329,54 @@ TEST_F(SearchTest, FindAgainAfterGlobalReplaceStartsAtTheTop) {
   EXPECT_EQ(all(), (std::vector<std::string>{"y", "y"}));
 }
 
+// The screen row showing the text, 0 when none does.
+int row_showing(std::string_view text) {
+  platform::VideoBuffer& v = platform::video();
+  for (int r = 1; r <= v.rows(); ++r) {
+    std::string row;
+    for (int c = 1; c <= platform::VideoBuffer::kColumns; ++c)
+      row.push_back(static_cast<char>(v.get(r, c).ch));
+    if (row.find(text) != std::string::npos) return r;
+  }
+  return 0;
+}
+
+TEST_F(SearchTest, TheQuestionSitsAboveTheCursorOrBelowItNearTheTop) {
+  std::vector<std::string> lines(30, "y");
+  lines[0] = lines[10] = "x";
+  window_release_file(CurrentWindow);
+  TextLine* last = nullptr;
+  for (const std::string& t : lines) {
+    TextLine* l = make_lines({t});
+    l->prev = last;
+    if (last != nullptr)
+      last->next = l;
+    else
+      first = l;
+    last = l;
+  }
+  struct Case {
+    int line;
+    int questionRow;
+  };
+  for (const Case c : {Case{0, 5}, Case{10, 10}}) {
+    EditWindow* w = CurrentWindow;
+    w->topLine = first;
+    w->curLine = nth(first, c.line);
+    w->cursorRow = c.line + 1;
+    w->cursorCol = 1;
+    AbortFlag = ErrorFlag = false;
+    key_flush();  // the key that ended the last count
+    int seen = -1;
+    m.console.type("x").key(13).key(13).key(13).then(
+        [&] { seen = row_showing(" Replace? (Y)es"); });
+    m.console.type("q");
+    Replace();
+    EXPECT_EQ(seen, c.questionRow) << "cursor on line " << c.line;
+    EXPECT_EQ(text_of(nth(first, c.line)), "x");
+  }
+}
+
 class FindMacroTest : public SearchTest {
  protected:
   FindMacroTest() {
