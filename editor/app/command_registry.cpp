@@ -47,6 +47,7 @@ void commands_register() {
   editing_register();
   file_commands_register();
   block_commands_register();
+  search_commands_register();
 }
 
 }  // namespace editor

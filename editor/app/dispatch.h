@@ -24,6 +24,8 @@ void editing_register();
 void file_commands_register();
 // The block, marker, undo and restore-line commands.
 void block_commands_register();
+// Find, Replace, FindApplyMacro and FindAgain.
+void search_commands_register();
 
 // Steps of the key reader and dispatcher that other modules provide. Null
 // means the module is not there: the step does nothing.

@@ -79,5 +79,17 @@ constexpr int kPressEscToExit = 389;
 constexpr int kForMenus = 394;
 constexpr int kChooseToEdit = 404;
 constexpr int kEditorHint = 405;
+constexpr int kNotFound = 38;
+constexpr int kFindMacroNested = 73;
+constexpr int kChooseMacroToApply = 315;
+constexpr int kFindOptions = 318;
+constexpr int kSearchFor = 323;
+constexpr int kSearching = 326;
+constexpr int kYesNoAllQuit = 329;
+constexpr int kApplyMacroQuestion = 330;
+constexpr int kReplaceOptions = 337;
+constexpr int kReplaceWith = 338;
+constexpr int kReplaceQuestion = 339;
+constexpr int kReplacementsMade = 445;
 
 }  // namespace editor::msg

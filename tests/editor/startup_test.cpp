@@ -18,6 +18,7 @@
 #include "editor/commands/command_state.h"
 #include "editor/commands/install_areas.h"
 #include "editor/commands/macro_commands.h"
+#include "editor/commands/search.h"
 #include "editor/display/bindings.h"
 #include "editor/display/colours.h"
 #include "editor/display/command_codes.h"
@@ -459,12 +460,15 @@ TEST_F(Startup, StartUpWiresEveryHookAndEveryBuiltCommand) {
       cmd::BlockBegin, cmd::BlockEnd, cmd::GotoBlockBegin, cmd::GotoBlockEnd, cmd::CopyBlock,
       cmd::MoveBlock, cmd::DeleteBlock, cmd::HideBlock, cmd::MarkWord, cmd::ToggleMarkerDisplay,
       cmd::SetMarkerMenu, cmd::GotoMarkerMenu, cmd::ToggleColumnBlock, cmd::Undo, cmd::UndoAll,
-      cmd::ClearUndo, cmd::UndoLimit, cmd::RestoreLine};
+      cmd::ClearUndo, cmd::UndoLimit, cmd::RestoreLine,
+      // Search.
+      cmd::Find, cmd::Replace, cmd::FindApplyMacro, cmd::FindAgain};
   for (int i = 0; i < 10; ++i) {
     built.insert(cmd::SetMarker0 + i);
     built.insert(cmd::GotoMarker0 + i);
   }
   EXPECT_NE(Hooks.saveRestoreLine, nullptr);
+  EXPECT_NE(SearchHookTable.processKey, nullptr);
   for (int i = 0; i < 9; ++i) {
     built.insert(cmd::PlayMacro1 + i);
     built.insert(cmd::PlayRecording1 + i);
