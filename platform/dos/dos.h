@@ -243,6 +243,11 @@ Result Delete(std::string_view path);
 // Renames or moves within one drive; across drives kNotSameDevice.
 // Never replaces an existing file (kAccessDenied).
 Result Rename(std::string_view from, std::string_view to);
+// As Rename into the directory `directory` under exactly the host name
+// `hostName` (a long name a move keeps, where Rename would make the host
+// name from the DOS name). Never replaces an existing file.
+Result RenameHostNamed(std::string_view from, std::string_view directory,
+                       std::string_view hostName);
 Result MakeDirectory(std::string_view path);
 Result RemoveDirectory(std::string_view path);
 Result GetAttributes(std::string_view path, uint8_t& attributes);

@@ -28,7 +28,8 @@ Result Delete(std::string_view path) {
     if (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return err::kAccessDenied;
     if (S_ISLNK(st.st_mode)) {
       struct stat target;
-      if (stat(res.host.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) return err::kAccessDenied;
+      if (stat(res.host.c_str(), &target) == 0 && S_ISDIR(target.st_mode))
+        return err::kAccessDenied;
     }
     if (unlink(res.host.c_str()) != 0) return FromErrno(errno, true);
     ForgetAttributes(st);
@@ -47,7 +48,8 @@ Result Rename(std::string_view from, std::string_view to) {
     r = Resolve(to, Want::Create, dst);
     if (r == err::kFileNotFound) r = err::kPathNotFound;
     if (r != err::kOk) return r;
-    if (!src.device.empty() || !dst.device.empty() || src.root || dst.root) return err::kAccessDenied;
+    if (!src.device.empty() || !dst.device.empty() || src.root || dst.root)
+      return err::kAccessDenied;
     if (dst.exists && dst.host != src.host) return err::kAccessDenied;
     if (renameat2(AT_FDCWD, src.host.c_str(), AT_FDCWD, dst.host.c_str(), RENAME_NOREPLACE) != 0) {
       int e = errno;
@@ -65,6 +67,43 @@ Result Rename(std::string_view from, std::string_view to) {
       NoteNameChange(src.parentHost, src.lastHost, false);
       NoteNameChange(dst.parentHost, dst.lastHost, true);
     }
+    InvalidateDir(src.host);
+    return err::kOk;
+  });
+}
+
+Result RenameHostNamed(std::string_view from, std::string_view directory,
+                       std::string_view hostName) {
+  if (hostName.empty() || hostName == "." || hostName == ".." ||
+      hostName.find('/') != std::string_view::npos || hostName.find('\0') != std::string_view::npos)
+    return err::kPathNotFound;
+  int a = DriveOfPath(from), b = DriveOfPath(directory);
+  if (a != b) return err::kNotSameDevice;
+  return Guarded(a, critical::kWrite, "", [&]() -> Result {
+    Resolved src, dir;
+    Result r = Resolve(from, Want::Existing, src);
+    if (r != err::kOk) return r;
+    r = Resolve(directory, Want::Existing, dir);
+    if (r == err::kFileNotFound) r = err::kPathNotFound;
+    if (r != err::kOk) return r;
+    if (!src.device.empty() || !dir.device.empty() || src.root) return err::kAccessDenied;
+    struct stat st;
+    if (stat(dir.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return err::kPathNotFound;
+    const std::string name(hostName);
+    const std::string host = JoinHost(dir.host, name);
+    if (host == src.host) return err::kOk;
+    if (renameat2(AT_FDCWD, src.host.c_str(), AT_FDCWD, host.c_str(), RENAME_NOREPLACE) != 0) {
+      int e = errno;
+      if (e == EINVAL || e == ENOSYS) {
+        if (lstat(host.c_str(), &st) == 0) return err::kAccessDenied;
+        if (rename(src.host.c_str(), host.c_str()) != 0) return FromErrno(errno, true);
+      } else {
+        if (e == EEXIST) return err::kAccessDenied;
+        return FromErrno(e, true);
+      }
+    }
+    NoteNameChange(src.parentHost, src.lastHost, false);
+    NoteNameChange(dir.host, name, true);
     InvalidateDir(src.host);
     return err::kOk;
   });

@@ -95,7 +95,10 @@ bool MoveOne(int i) {
   if (!dirTable.currentPath.empty() && target[0] == dirTable.currentPath[0]) {
     directoryChanged = true;
     // The DOS layer's rename never replaces an existing file.
-    const ::dos::Result r = CheckIo(::dos::Rename(source, target));
+    // A long host name goes with the file, as a copy keeps it.
+    const ::dos::Result r =
+        CheckIo(hostName.empty() ? ::dos::Rename(source, target)
+                                 : ::dos::RenameHostNamed(source, destinationDirectory, hostName));
     if (r == 0 || r == ::dos::err::kAborted) return true;
     // One drive spanning two file systems moves as across drives.
     if (r != ::dos::err::kNotSameDevice) {

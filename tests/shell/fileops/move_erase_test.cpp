@@ -141,6 +141,26 @@ TEST_F(MoveErase, ShouldRenameOnTheSameDriveKeepingTheFileAndNeverReplacing) {
   EXPECT_TRUE(directoryChanged);
 }
 
+// A long host name is the file's name: a move on one drive keeps it, as a
+// copy does, rather than giving the file its alias as a name.
+TEST_F(MoveErase, ShouldKeepALongHostNameOnTheSameDrive) {
+  fs::create_directories(rig.drive.path() / "dest");
+  Work("My Long Name.tex", "long");
+  Start();
+  int i = 0;
+  for (int k = 1; k <= dirTable.entryCount; ++k)
+    if (!dirTable.entries[k]->isDirectory()) i = k;
+  ASSERT_GT(i, 0);
+  dirTable.entries[i]->tagged = 1;
+  rig.m.console.type("C\\DEST\r");
+  MoveEngine();
+  EXPECT_EQ(Slurp(rig.drive.path() / "dest" / "My Long Name.tex"), "long");
+  EXPECT_FALSE(fs::exists(work() / "My Long Name.tex"));
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(rig.drive.path() / "dest"), fs::directory_iterator{}),
+      1);
+}
+
 TEST_F(MoveErase, ShouldCopyCompareAndEraseAcrossDrives) {
   std::string big(3u << 20, 'b');
   big[12345] = 'x';
