@@ -103,10 +103,9 @@ void FinishFrame(LocateRun& run) {
     a = f.matches.empty() ? static_cast<uint8_t>(a & ~kMatchMark)
                           : static_cast<uint8_t>(a | kMatchMark);
   }
-  platform::TextWindow& t = platform::text();
   for (const std::string& m : f.matches) {
     PollKeys(run, true);
-    t.writeLine(m);
+    locateLineSink(m);
   }
 }
 
@@ -148,7 +147,11 @@ void EnterDirectory(LocateRun& run, std::string path, int treeIndex) {
   return ::dos::WalkStep::Continue;
 }
 
+void WriteInBox(const std::string& line) { platform::text().writeLine(line); }
+
 }  // namespace
+
+void (*locateLineSink)(const std::string& line) = WriteInBox;
 
 void LocateWalk(const std::string& path) {
   // `path` is "\" or "\A\B\"; the walk starts at its entry of the tree.

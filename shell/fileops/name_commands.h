@@ -16,6 +16,8 @@ void LocateCommand();
 // Walks the directory `path` ("\" or "\A\B\") of the current drive and
 // everything below it; the tree in memory grows with the walk.
 void LocateWalk(const std::string& path);
+// Where Locate's match lines go: the box, or a test's stand-in.
+extern void (*locateLineSink)(const std::string& line);
 
 // Alt-C from the main loop.
 void ChangeDirectoryCommand();
