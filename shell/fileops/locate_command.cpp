@@ -213,6 +213,7 @@ void LocateCommand() {
   // The key stays waiting: the main menu takes it as its next command.
   platform::Present();
   while (!platform::KeyAvailable()) platform::Idle(50);
+  menu.keepKeys = true;
   CloseBox();
 }
 
