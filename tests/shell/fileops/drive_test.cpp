@@ -7,6 +7,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/scan_codes.h"
+#include "shell/core/dos_access.h"
 #include "shell/core/shell_state.h"
 #include "shell/directory/dir_table.h"
 #include "shell/fileops/drive_command.h"
@@ -63,6 +64,22 @@ TEST_F(Drives, ShouldKeepTheDriveOnEnterAndChangeToAnotherByItsLetter) {
   DriveCommand();
   EXPECT_EQ(::dos::CurrentDrive(), 'D');
   EXPECT_EQ(dirTable.currentPath, "D:\\");
+}
+
+TEST_F(Drives, ShouldGiveUpAnEmptyDriveAndStayWhereItWas) {
+  ::dos::ConfigureDrives("A=" + (d / "nodisk").string() +
+                         ":removable,C=" + rig.drive.path().string() + ",D=" + d.string());
+  ::dos::SelectDrive('C');
+  ::dos::ChangeDirectory("C:\\WORK");
+  session.validDrives = dos::ValidDrives();
+  rig.m.console.key('A');
+  Message();
+  rig.m.console.key(27);
+  DriveCommand();
+  EXPECT_NE(message.find("Insert Disk in Drive A:"), std::string::npos) << message;
+  EXPECT_EQ(::dos::CurrentDrive(), 'C');
+  EXPECT_EQ(Here(), "C:\\WORK");
+  EXPECT_TRUE(rig.m.console.scriptDone());
 }
 
 TEST_F(Drives, ShouldChangeDirectoryByTypedPathsAndRepeatOnAnInvalidOne) {
