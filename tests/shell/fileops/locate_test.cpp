@@ -4,6 +4,7 @@
 #include <sys/mount.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -134,6 +135,30 @@ TEST_F(Locating, ShouldListHiddenAndSystemFilesForStarDotStar) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "\\A\\PLAIN"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "\\A\\H.BIN"), lines.end());
   EXPECT_EQ(MarkedDirectories().count("\\"), 1u);  // the configuration file
+}
+
+TEST_F(Locating, ShouldListEveryMatchBeyondTheTreesBoundAndMarkOnlyWhatItHolds) {
+  // 70,000 directories on a disk take minutes to make: a tmpfs takes seconds.
+  if (mount("tmpfs", Root().c_str(), "tmpfs", 0, "size=512m,nr_inodes=200k") != 0)
+    GTEST_SKIP() << "mounting a tmpfs needs root";
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+  } unmount{Root().string()};
+  ::dos::DiskReset();
+  testing::WriteQuietConfig(rig.drive);
+  for (int i = 0; i < 70000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%03d/%03d", i / 1000, i % 1000);
+    fs::create_directories(Root() / name);
+  }
+  rig.drive.write("000/000/z.txt", "");
+  rig.drive.write("069/999/z.txt", "");
+  Run("Z.TXT", 1);
+  EXPECT_EQ(lines, (std::vector<std::string>{"\\000\\000\\Z.TXT", "\\069\\999\\Z.TXT"}));
+  EXPECT_EQ(directoryTree.last, kMaxTreeEntries - 1);
+  EXPECT_EQ(MarkedDirectories(), (std::set<std::string>{"\\000\\000"}));
+  EXPECT_NE(message.find("Tree Too Large:"), std::string::npos) << message;
 }
 
 // A key pressed while the walk goes through directories without a match:
