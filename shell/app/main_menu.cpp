@@ -6,6 +6,7 @@
 #include "shell/fileops/copy.h"
 #include "shell/fileops/drive_command.h"
 #include "shell/fileops/move_erase.h"
+#include "shell/fileops/name_commands.h"
 #include "shell/help/help_shell.h"
 #include "shell/help/help_viewer.h"
 #include "shell/launch/launch_commands.h"
@@ -33,10 +34,10 @@ constexpr MenuEntry kMainMenu[] = {
     {'F', "Files", "When Disk is Changed Updates the Directory on the Current Disk", 39, 2, Files},
     {'H', helptext::kWord, helptext::kDescription, 45, 2, Help},
     {'L', "Locate", "Find All Occurances of a Filename in All Directories and Subdirectories", 50,
-     2, kNotBuilt},
+     2, Locate},
     {'M', "Move", "Moves One or More Files From this Drive & Directory Erasing them From Here", 57,
      2, Move, 'M'},
-    {'N', "Name", "Change the Name of a File or Directory", 62, 2, kNotBuilt},
+    {'N', "Name", "Change the Name of a File or Directory", 62, 2, Name},
     {'O', "Options", "Set Screen Colors, File Window Type and Save ZAPT! Configuration", 11, 3,
      Options},
     {'P', "Print", "Display a File on the Screen or Printer -or- Print a Directory List", 19, 3,

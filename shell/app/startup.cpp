@@ -16,6 +16,7 @@
 #include "shell/core/shell_state.h"
 #include "shell/directory/directory_module.h"
 #include "shell/directory/read_directory.h"
+#include "shell/fileops/name_commands.h"
 #include "shell/help/help_shell.h"
 #include "shell/help/help_viewer.h"
 #include "shell/launch/associations.h"
@@ -36,6 +37,7 @@ void WireModules() {
   hooks.fileWindowKey = FileWindowCursorKey;
   hooks.directoryFigures = CurrentDirectoryFigures;
   hooks.refreshDrive = RefreshDrive;
+  hooks.changeDirectoryPrompt = ChangeDirectoryCommand;
   directoryReadHooks.readAssociations = ReadAssociations;
   hooks.loadTreesAtStartUp = LoadTreesAtStartUp;
   hooks.saveModifiedTree = SaveModifiedTree;

@@ -52,7 +52,8 @@ void DispatchIn(std::span<const MenuEntry> table, bool execute, bool normal, uin
       DispatchIn(table, false, false, CurrentLetter(table));
     menu.redraw = false;
   }
-  FlushKeys();
+  if (!menu.keepKeys) FlushKeys();
+  menu.keepKeys = false;
   SetMenuRegion();
   for (size_t i = 0; i < table.size(); ++i)
     if (letter != 0 && static_cast<uint8_t>(table[i].letter) == letter)

@@ -23,8 +23,11 @@ struct MenuState {
   // main loop ('q' ends it).
   uint8_t commandKey = 0;
   bool redraw = false;  // draw the menu again after this key
-  int helpTopic = 10;   // what F1 shows here
-  Region region;        // where a click picks a word of the menu
+  // A command that ends on a key meant as the next command (Locate) keeps
+  // it from the flush that follows every command.
+  bool keepKeys = false;
+  int helpTopic = 10;  // what F1 shows here
+  Region region;       // where a click picks a word of the menu
 };
 extern MenuState menu;
 

@@ -1,5 +1,6 @@
 // Edit fields that only let a valid DOS file name or path through.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -68,6 +69,18 @@ std::vector<NameError> PathNameErrors(const std::string& path, bool noDrive) {
       continue;
     }
     ++k;
+    // "." and ".." name the directory itself and its parent: a path such
+    // as ..\OTHER must pass, or nobody could type their way upwards.
+    if (k == 1 && c == '.') {
+      const size_t end = path.find('\\', static_cast<size_t>(i));
+      const std::string_view part = std::string_view(path).substr(
+          static_cast<size_t>(i),
+          end == std::string::npos ? std::string::npos : end - static_cast<size_t>(i));
+      if (part == "." || part == "..") {
+        i += static_cast<int>(part.size()) - 1;
+        continue;
+      }
+    }
     if (c == '.' && !afterPeriod) {
       if (k == 1)
         Add(errors, kCharBefore, pos);

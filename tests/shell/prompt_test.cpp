@@ -225,6 +225,11 @@ TEST(NameRules, ShouldCheckPathsComponentByComponent) {
       {"\\DIR\\*.*", false, {{kWild, 6}}},
       {"\\A|B", false, {{kIllegal, 3}}},
       {"\\A:B", false, {{kIllegal, 3}}},
+      {"..", false, {}},
+      {"..\\..\\X", true, {}},
+      {"C:.\\A", false, {}},
+      {"...", false, {{kBefore, 1}}},
+      {"\\..X", false, {{kBefore, 2}}},
   };
   for (const NameCase& c : cases)
     EXPECT_EQ(Flatten(PathNameErrors(c.text, c.option)), c.errors) << c.text;
