@@ -103,6 +103,7 @@ std::string long_line(size_t n, unsigned seed) {
 }
 
 TEST_F(SaveBytesTest, UntouchedBytesSurviveALoadEditAndSave) {
+  using namespace std::string_literals;
   FileSettings.expandTabs = true;
   std::string ls;
   {
@@ -127,7 +128,7 @@ TEST_F(SaveBytesTest, UntouchedBytesSurviveALoadEditAndSave) {
       {"a final 1Ah run", "x\nEDIT ME\n\x1A\x1A\x1A"},
       {"a 1Ah after a last line without its end", "x\r\nEDIT ME\r\ny\x1A"},
       {"no final line end", "EDIT ME\r\nlast  "},
-      {"lone CR, NUL and 1Ah inside", std::string("a\rb\r\r\n\0\x1A\tz\nEDIT ME\r\n\r", 24)},
+      {"lone CR, NUL and 1Ah inside", "a\rb\r\r\n\0\x1A\tz\nEDIT ME\r\n\r"s},
       {"random bytes", half + mark + random_bytes(60000, 8)},
       {"a copy of /bin/ls", ls.substr(0, ls.size() / 2) + mark + ls.substr(ls.size() / 2)},
   };
