@@ -19,8 +19,6 @@ namespace shell {
 
 namespace {
 
-constexpr CommandRoutine kNotBuilt = CommandNotBuilt;
-
 // The main menu in drawing order; the last row is where the cursor starts.
 // Copy, Erase and Move take a double click on their word to "(M)ultiple".
 constexpr MenuEntry kMainMenu[] = {
