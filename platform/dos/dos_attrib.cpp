@@ -223,14 +223,27 @@ void ForgetCachedAttributes() { StoredCache().clear(); }
 
 using namespace detail;
 
-Result GetAttributes(std::string_view path, uint8_t& attributes) {
+namespace {
+
+// Runs `work` on the resolution of an existing entry, under the critical-
+// error handler of the drive the path names (the current drive when it
+// names none).
+template <class Work>
+Result WithExisting(std::string_view path, uint8_t flags, Work work) {
   int drive = 0;
   std::vector<std::string> comps;
   if (ParseDosPath(path, false, drive, comps) != err::kOk) drive = state().current;
-  return Guarded(drive, 0, "", [&]() -> Result {
+  return Guarded(drive, flags, "", [&]() -> Result {
     Resolved res;
-    Result r = Resolve(path, Want::Existing, res);
-    if (r != err::kOk) return r;
+    const Result r = Resolve(path, Want::Existing, res);
+    return r != err::kOk ? r : work(res);
+  });
+}
+
+}  // namespace
+
+Result GetAttributes(std::string_view path, uint8_t& attributes) {
+  return WithExisting(path, 0, [&](const Resolved& res) -> Result {
     if (!res.device.empty()) {
       attributes = 0;
       return err::kOk;
@@ -244,13 +257,7 @@ Result GetAttributes(std::string_view path, uint8_t& attributes) {
 
 Result GetHostFacts(std::string_view path, HostFacts& facts) {
   facts = HostFacts{};
-  int drive = 0;
-  std::vector<std::string> comps;
-  if (ParseDosPath(path, false, drive, comps) != err::kOk) drive = state().current;
-  return Guarded(drive, 0, "", [&]() -> Result {
-    Resolved res;
-    Result r = Resolve(path, Want::Existing, res);
-    if (r != err::kOk) return r;
+  return WithExisting(path, 0, [&](const Resolved& res) -> Result {
     if (!res.device.empty()) return err::kAccessDenied;
     struct stat st;
     if (stat(res.host.c_str(), &st) != 0) return FromErrno(errno);
@@ -265,13 +272,7 @@ Result GetHostFacts(std::string_view path, HostFacts& facts) {
 
 Result GetLinkCount(std::string_view path, uint32_t& links) {
   links = 0;
-  int drive = 0;
-  std::vector<std::string> comps;
-  if (ParseDosPath(path, false, drive, comps) != err::kOk) drive = state().current;
-  return Guarded(drive, 0, "", [&]() -> Result {
-    Resolved res;
-    Result r = Resolve(path, Want::Existing, res);
-    if (r != err::kOk) return r;
+  return WithExisting(path, 0, [&](const Resolved& res) -> Result {
     if (!res.device.empty() || res.root) return err::kAccessDenied;
     struct stat st;
     if (stat(res.host.c_str(), &st) != 0) return FromErrno(errno);
@@ -282,13 +283,7 @@ Result GetLinkCount(std::string_view path, uint32_t& links) {
 }
 
 Result SetAttributes(std::string_view path, uint8_t attributes) {
-  int drive = 0;
-  std::vector<std::string> comps;
-  if (ParseDosPath(path, false, drive, comps) != err::kOk) drive = state().current;
-  return Guarded(drive, critical::kWrite, "", [&]() -> Result {
-    Resolved res;
-    Result r = Resolve(path, Want::Existing, res);
-    if (r != err::kOk) return r;
+  return WithExisting(path, critical::kWrite, [&](const Resolved& res) -> Result {
     if (!res.device.empty() || res.root) return err::kAccessDenied;
     struct stat st;
     if (stat(res.host.c_str(), &st) != 0) return FromErrno(errno);
@@ -297,13 +292,7 @@ Result SetAttributes(std::string_view path, uint8_t attributes) {
 }
 
 Result GetFileStamp(std::string_view path, uint16_t& date, uint16_t& time) {
-  int drive = 0;
-  std::vector<std::string> comps;
-  if (ParseDosPath(path, false, drive, comps) != err::kOk) drive = state().current;
-  return Guarded(drive, 0, "", [&]() -> Result {
-    Resolved res;
-    Result r = Resolve(path, Want::Existing, res);
-    if (r != err::kOk) return r;
+  return WithExisting(path, 0, [&](const Resolved& res) -> Result {
     if (!res.device.empty() || res.root) return err::kAccessDenied;
     struct stat st;
     if (stat(res.host.c_str(), &st) != 0) return FromErrno(errno);
@@ -318,13 +307,7 @@ namespace {
 // and a file without read permission still belongs to its owner.
 Result StampByPath(std::string_view path,
                    const std::function<bool(const std::string&, struct timespec&)>& stamp) {
-  int drive = 0;
-  std::vector<std::string> comps;
-  if (ParseDosPath(path, false, drive, comps) != err::kOk) drive = state().current;
-  return Guarded(drive, critical::kWrite, "", [&]() -> Result {
-    Resolved res;
-    Result r = Resolve(path, Want::Existing, res);
-    if (r != err::kOk) return r;
+  return WithExisting(path, critical::kWrite, [&](const Resolved& res) -> Result {
     if (!res.device.empty() || res.root) return err::kAccessDenied;
     struct timespec times[2] = {{0, UTIME_OMIT}, {0, 0}};
     errno = 0;
