@@ -31,7 +31,7 @@ constexpr const char* kHelp =
     "Starts ZAPT!: runs the zapt shell, runs each program or command it hands\n"
     "over, and starts it again, until Quit. Settings, help and tree files live\n"
     "in the start-up directory: $ZAPT_HOME, else the launcher's own directory\n"
-    "when it is writable and holds its files, else ~/.config/zapt.\n"
+    "when it is writable and not an installed one, else ~/.config/zapt.\n"
     "\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
