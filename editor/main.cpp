@@ -7,11 +7,33 @@
 #include "editor/app/startup.h"
 #include "editor/commands/files.h"
 #include "platform/dos/dos.h"
+#include "platform/program_options.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/tty.h"
 
+namespace {
+
+constexpr const char* kVersion = "zaw (ZAPT! editor) 1.1\n";
+constexpr const char* kHelp =
+    "Usage: zaw [/43 | /50] [FILE]...\n"
+    "       zaw --help | --version\n"
+    "The ZAPT! text editor. Each FILE of the first three arguments opens in a\n"
+    "window of its own; a name with * or ? opens the file list on that mask.\n"
+    "A FILE is a DOS name (NOTES.TXT, D:\\WORK\\A.C) or, when it holds a \"/\",\n"
+    "a Linux path. An argument of \"/\" and letters or digits (/43, /50)\n"
+    "switches to 43/50-line mode.\n"
+    "\n"
+    "  --         take every later argument as a file name\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Esc opens the menus, F1 shows help, ^K^Q quits. Read man zaw for more.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto code = platform::AnswerLongOptions(args, {"zaw", kVersion, kHelp})) return *code;
   std::string consoleText;
   // Said before the screen is taken, so it stays on the console.
   std::string drives;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-
 namespace launcher {
 
 // The shell keeps at most this many characters of the start-up directory.
@@ -26,6 +25,13 @@ Home ChooseHome(const char* zaptHome, const std::string& launcherDir, const char
 // The files the build ships to the start-up directory. Never the
 // configuration: that one is the user's.
 std::vector<std::string> CompanionNames();
+
+// Where the companion files come from: the launcher's own directory when it
+// holds any of them (a build directory, a folder the user copied), else the
+// data directory of an installation, `shareFromBin` relative to it
+// ("../share/zapt"), when that holds any. Empty when neither does.
+std::string CompanionSource(const std::string& launcherDir, const std::string& shareFromBin,
+                            const std::vector<std::string>& names);
 
 struct CompanionReport {
   std::vector<std::string> copied;

@@ -4,12 +4,35 @@
 
 #include "platform/dos/dos.h"
 #include "platform/handoff.h"
+#include "platform/program_options.h"
 #include "platform/terminal/terminal.h"
 #include "shell/app/startup.h"
 #include "shell/core/handoff.h"
+#include "shell/core/version.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: zapt\n"
+    "       zapt --help | --version\n"
+    "The ZAPT! file-management shell. Start it through zapt!, its launcher:\n"
+    "started by hand it manages files but refuses Run, eXecute, Words and\n"
+    "Format, which hand their command to the launcher.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "ZAPT_DRIVES maps DOS drive letters to directories (C=/ when unset).\n"
+    "Read man zapt for the drives, names, keys and files.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> parameters(argv + 1, argv + argc);
+  std::vector<std::string> parameters(argv + 1, argv + argc);
+  const std::string version = std::string("zapt (ZAPT!) ") + shell::kVersion + "\n";
+  if (const auto code = platform::AnswerLongOptions(parameters, {"zapt", version, kHelp})) {
+    return *code;
+  }
   platform::HandOff& handOff = platform::handoff::Attach(argc, argv);
   // The mapping is 1483 plain bytes laid out as the shell's block.
   auto* block =

@@ -1,7 +1,5 @@
 #include "launcher/home.h"
 
-#include "platform/dos/dos.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/dos/dos.h"
 
 namespace launcher {
 namespace {
@@ -121,6 +121,41 @@ TEST_F(HomeTest, ShouldInstallCompanionsWithoutOverwritingTheUsersFiles) {
 
   // The configuration is never among them.
   for (const std::string& name : CompanionNames()) EXPECT_NE(name, "ZAPT!.cfg");
+}
+
+TEST_F(HomeTest, ShouldTakeCompanionsFromBesideTheLauncherElseFromTheInstallation) {
+  const std::vector<std::string> names{"ZAPT!.hlp", "ZAW.HLP"};
+  const std::string bin = dir_ + "/prefix/bin";
+  const std::string share = dir_ + "/prefix/share/zapt";
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;  // made under dir_/prefix
+    std::string shareFromBin;
+    std::string expected;  // relative to dir_/prefix; "-" for none
+  };
+  const std::vector<Case> cases{
+      {"a build directory", {"bin/ZAPT!.hlp", "share/zapt/ZAPT!.hlp"}, "../share/zapt", "bin"},
+      {"one file beside it is enough", {"bin/ZAW.HLP"}, "../share/zapt", "bin"},
+      {"an installation", {"share/zapt/ZAW.HLP"}, "../share/zapt", "bin/../share/zapt"},
+      {"an absolute data directory", {"share/zapt/ZAPT!.hlp"}, share, "share/zapt"},
+      {"a directory of that name is no file", {"bin/ZAPT!.hlp/"}, "../share/zapt", "-"},
+      {"nothing anywhere", {}, "../share/zapt", "-"},
+      {"no data directory built in", {}, "", "-"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_ + "/prefix");
+    fs::create_directories(bin);
+    fs::create_directories(share);
+    for (const std::string& file : c.files) {
+      if (file.back() == '/') {
+        fs::create_directories(dir_ + "/prefix/" + file);
+      } else {
+        Write(dir_ + "/prefix/" + file, "help");
+      }
+    }
+    const std::string expected = c.expected == "-" ? "" : dir_ + "/prefix/" + c.expected;
+    EXPECT_EQ(CompanionSource(bin, c.shareFromBin, names), expected) << c.what;
+  }
 }
 
 TEST_F(HomeTest, ShouldLinkZawExeToTheEditorUnlessSomethingIsThere) {
