@@ -1,7 +1,5 @@
 #include "launcher/home.h"
 
-#include "platform/dos/dos.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +11,8 @@
 #include <map>
 #include <optional>
 #include <sstream>
+
+#include "platform/dos/dos.h"
 
 namespace launcher {
 
@@ -83,8 +83,10 @@ bool WriteAtomically(const std::string& path, const std::string& data, mode_t mo
   while (ok && done < data.size()) {
     const ssize_t n = write(fd, data.data() + done, data.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
+    if (n <= 0)
+      ok = false;
+    else
+      done += static_cast<size_t>(n);
   }
   ok = close(fd) == 0 && ok;
   if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
@@ -115,7 +117,10 @@ Home ChooseHome(const char* zaptHome, const std::string& launcherDir, const char
       return Home{{}, {}, "ZAPT_HOME " + dir + " cannot be made: " + std::strerror(errno)};
     }
     if (auto home = TryHome(Absolute(dir))) return *home;
-    return Home{{}, {}, "ZAPT_HOME " + dir + " is not on a drive of ZAPT_DRIVES by a DOS path of at most 70 characters"};
+    return Home{{},
+                {},
+                "ZAPT_HOME " + dir +
+                    " is not on a drive of ZAPT_DRIVES by a DOS path of at most 70 characters"};
   }
   if (!launcherDir.empty() && access(launcherDir.c_str(), W_OK) == 0) {
     if (auto home = TryHome(Absolute(launcherDir))) return *home;
@@ -126,7 +131,10 @@ Home ChooseHome(const char* zaptHome, const std::string& launcherDir, const char
       if (auto home = TryHome(Absolute(dir))) return *home;
     }
   }
-  return Home{{}, {}, "no start-up directory: set ZAPT_HOME to a writable directory that a drive of ZAPT_DRIVES reaches"};
+  return Home{{},
+              {},
+              "no start-up directory: set ZAPT_HOME to a writable directory that a drive of "
+              "ZAPT_DRIVES reaches"};
 }
 
 std::vector<std::string> CompanionNames() { return {"ZAPT!.hlp", "ZAW.HLP"}; }
@@ -145,8 +153,8 @@ CompanionReport InstallCompanions(const std::string& from, const std::string& to
     if (lstat(target.c_str(), &st) == 0) {
       const auto recorded = manifest.find(name);
       const auto present = S_ISREG(st.st_mode) ? ReadFile(target) : std::nullopt;
-      const bool ours = recorded != manifest.end() && present &&
-                        Fingerprint(*present) == recorded->second;
+      const bool ours =
+          recorded != manifest.end() && present && Fingerprint(*present) == recorded->second;
       if (!ours || *present == *shipped) {
         if (!ours) report.kept.push_back(name);
         continue;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-
 namespace launcher {
 
 // The shell keeps at most this many characters of the start-up directory.
