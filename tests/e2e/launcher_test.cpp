@@ -281,6 +281,35 @@ TEST_F(LauncherE2e, ShouldRunOurFormatForAnyCaseOfTheWord) {
   EXPECT_FALSE(fs::exists(dir_ + "/PWNED"));
 }
 
+// The program itself keeps the user's home and the start-up directory out
+// of reach, whatever the drive map says.
+TEST_F(LauncherE2e, ShouldRefuseToFormatADriveHoldingTheHomeOrTheStartUpDirectory) {
+  fs::create_directories(dir_ + "/work/me");
+  std::ofstream(dir_ + "/work/me/notes.txt") << "mine";
+  struct Case {
+    const char* what;
+    std::string drives, home, says;
+  };
+  const std::vector<Case> cases = {
+      {"the start-up directory", "A=" + dir_ + ":removable", dir_ + "/work/me",
+       "holds " + dir_ + "/home"},
+      {"the home", "A=" + dir_ + "/work:removable,C=" + dir_, dir_ + "/work/me",
+       "holds " + dir_ + "/work/me"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir_ + "/log");  // the stand-in shell counts its starts there
+    auto s = start({"cmd /C format A:", ""}, c.drives, {{"HOME", c.home}});
+    ASSERT_TRUE(s->waitForText(c.says)) << s->screen().dump();
+    ASSERT_TRUE(s->waitForText("The command ended with exit code 1.")) << s->screen().dump();
+    EXPECT_FALSE(s->screen().contains("Proceed"));
+    AnswerPrompt(*s, 1);
+    EXPECT_EQ(ExitCode(s->waitExit()), 0);
+    EXPECT_TRUE(fs::exists(dir_ + "/work/me/notes.txt"));
+    EXPECT_TRUE(fs::exists(dir_ + "/work/sub"));
+  }
+}
+
 TEST_F(LauncherE2e, ShouldReportAProgramThatCannotStartAndBringTheShellBack) {
   const std::string work = dir_ + "/work";
   std::ofstream(work + "/notexec.txt") << "plain text\n";
