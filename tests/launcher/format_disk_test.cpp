@@ -45,7 +45,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
   return seen;
 }
 
-class Formatting : public ::testing::Test {
+class FormatStandIn : public ::testing::Test {
  protected:
   void SetUp() override {
     char tmpl[] = "/tmp/zfXXXXXX";
@@ -96,7 +96,7 @@ class Formatting : public ::testing::Test {
   std::string said;
 };
 
-TEST_F(Formatting, ShouldEmptyTheDriveKeepLinkTargetsAndSetTheLabel) {
+TEST_F(FormatStandIn, ShouldEmptyTheDriveKeepLinkTargetsAndSetTheLabel) {
   Fill("a");
   const auto outside = Snapshot(base / "outside");
   EXPECT_EQ(Run({"A:", "/V"}, "y\nTESTDISK\n"), kFormatDone) << said;
@@ -109,7 +109,7 @@ TEST_F(Formatting, ShouldEmptyTheDriveKeepLinkTargetsAndSetTheLabel) {
       << said;
 }
 
-TEST_F(Formatting, ShouldAskForTheLabelOrDropIt) {
+TEST_F(FormatStandIn, ShouldAskForTheLabelOrDropIt) {
   struct Case {
     std::vector<std::string> arguments;
     std::string answers;
@@ -141,7 +141,7 @@ TEST_F(Formatting, ShouldAskForTheLabelOrDropIt) {
 }
 
 // Every refusal comes before the question and changes nothing anywhere.
-TEST_F(Formatting, ShouldRefuseUnsafeDrivesAndKeepEveryByte) {
+TEST_F(FormatStandIn, ShouldRefuseUnsafeDrivesAndKeepEveryByte) {
   Fill("a");
   Fill("c");
   const std::string a = (base / "a").string(), c = (base / "c").string();
@@ -189,7 +189,7 @@ TEST_F(Formatting, ShouldRefuseUnsafeDrivesAndKeepEveryByte) {
   EXPECT_EQ(Snapshot(base), before);
 }
 
-TEST_F(Formatting, ShouldChangeNothingUnlessTheAnswerIsYes) {
+TEST_F(FormatStandIn, ShouldChangeNothingUnlessTheAnswerIsYes) {
   Fill("a");
   ASSERT_EQ(dos::SetVolumeLabel('A', "KEEP"), dos::err::kOk);
   const auto before = Snapshot(base / "a");
@@ -205,7 +205,7 @@ TEST_F(Formatting, ShouldChangeNothingUnlessTheAnswerIsYes) {
 // A file system mounted inside the drive is another volume, and so is a
 // directory bound there from elsewhere on the same disk: left in place,
 // said, and the format reports that it did not finish.
-TEST_F(Formatting, ShouldNotEnterAnotherMount) {
+TEST_F(FormatStandIn, ShouldNotEnterAnotherMount) {
   for (const bool bind : {false, true}) {
     SCOPED_TRACE(bind ? "bind mount" : "tmpfs");
     Fill("a");

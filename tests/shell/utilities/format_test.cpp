@@ -95,6 +95,14 @@ TEST_F(Formatting, ShouldAskEachQuestionWithItsTexts) {
   rig.m.console.key('N');
   Format(true, true);
   EXPECT_EQ(Handed(), "/C Format A: ");
+
+  // The expert is not warned.
+  StartLaunched();
+  session.config->expertLevel = '3';
+  std::string message = "?";
+  rig.m.console.then([&] { message = Text(1, 2, 78); }).key(27);
+  Format(true, true);
+  EXPECT_EQ(message, std::string(77, ' '));
 }
 
 TEST_F(Formatting, ShouldEndWithACloseOneWhenTheHardDiskGuardIsRefused) {
