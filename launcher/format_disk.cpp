@@ -200,7 +200,7 @@ std::string FormatRefusal(char drive, const std::vector<std::string>& keep) {
 
 EmptyingReport EmptyDirectory(const std::string& root) {
   EmptyingReport report;
-  const int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   Place volume;
   if (fd < 0 || !PlaceOf(fd, "", AT_EMPTY_PATH, volume)) {
     Leftover(report, root, std::strerror(errno));
@@ -282,8 +282,13 @@ int RunFormat(const std::vector<std::string>& arguments, const std::vector<std::
     return kFormatRefused;
   }
   std::string root;
+  std::error_code ec;
   for (const dos::DriveConfig& d : dos::Drives())
-    if (d.letter == request.drive) root = fs::canonical(d.root).string();
+    if (d.letter == request.drive) root = fs::canonical(d.root, ec).string();
+  if (ec || root.empty() || root == "/") {
+    out << "FORMAT: drive " << request.drive << ": is no longer there. Nothing was changed.\n";
+    return kFormatRefused;
+  }
 
   out << "Drive " << request.drive << ": is the removable drive in " << root << ".\n";
   out << "WARNING: ALL FILES AND DIRECTORIES IN " << root << " WILL BE REMOVED!\n";
