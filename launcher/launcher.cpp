@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "launcher/command_area.h"
+#include "launcher/format_disk.h"
 #include "launcher/process.h"
 #include "platform/dos/dos.h"
 #include "platform/handoff.h"
@@ -130,11 +131,18 @@ int Run(const Options& options) {
         std::vector<std::string> argv{"/bin/sh", "-c", command.shellText};
         // The chosen file reaches the text only as "$1".
         if (!command.fileArgument.empty()) argv.insert(argv.end(), {"sh", command.fileArgument});
+        // FORMAT is always ours, never a program of the host that happens
+        // to have that name; its words go to it as they are, no shell.
+        std::vector<std::string> formatArguments;
+        if (IsFormatCommand(command.shellText, formatArguments)) {
+          argv = {options.format};
+          argv.insert(argv.end(), formatArguments.begin(), formatArguments.end());
+        }
         const Outcome run = RunProgram(argv);
         terminal.restoreModes();
         EndOnRequest(run, terminal);
         if (run.kind == Outcome::Kind::NotStarted) {
-          terminal.say("zapt!: cannot start /bin/sh: " + Describe(run) + "\r\n");
+          terminal.say("zapt!: cannot start " + argv.front() + ": " + Describe(run) + "\r\n");
         } else if (run.kind == Outcome::Kind::Signalled || run.code != 0) {
           terminal.say("\r\nThe command ended with " + Describe(run) + ".\r\n");
         }

@@ -4,12 +4,12 @@
 
 #include <string>
 
-
 namespace launcher {
 
 struct Options {
   std::string shell;   // the shell program (zapt beside the launcher)
   std::string editor;  // the real editor, whose runs need no pause after them
+  std::string format;  // our FORMAT, run for any command whose first word is FORMAT
   std::string homeHost;
   std::string homeDos;
 };

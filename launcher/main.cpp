@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/format_disk.h"
 #include "launcher/home.h"
 #include "launcher/launcher.h"
 #include "platform/dos/dos.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
   options.homeHost = home.host;
   options.homeDos = home.dos;
   options.editor = own + "/zaw";
+  options.format = own + "/" + launcher::kFormatProgram;
   // The tests put a stand-in in the shell's place.
   const char* standIn = std::getenv("ZAPT_TEST_SHELL");
   options.shell = standIn != nullptr && *standIn != '\0' ? standIn : own + "/zapt";

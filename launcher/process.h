@@ -9,8 +9,8 @@ namespace launcher {
 struct Outcome {
   enum class Kind { Exited, Signalled, NotStarted };
   Kind kind = Kind::Exited;
-  int code = 0;    // Exited: the exit code; Signalled: the signal
-  int error = 0;   // NotStarted: errno of the failed start
+  int code = 0;   // Exited: the exit code; Signalled: the signal
+  int error = 0;  // NotStarted: errno of the failed start
 };
 
 // Runs argv[0] (a path: no search, no shell) with the arguments as they are,

@@ -1,5 +1,5 @@
 // The Utilities submenu's own commands: Attributes (with the file stamps
-// its T and D keys set) and Compare.
+// its T and D keys set), Compare, Format, Makedirectory and Volume.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,17 @@ namespace shell {
 // Menu routines (Attributes is on the main menu too).
 void Attributes(bool execute, bool normal);
 void Compare(bool execute, bool normal);
+void Format(bool execute, bool normal);
+void MakeDirectory(bool execute, bool normal);
+void Volume(bool execute, bool normal);
 
 void AttributesCommand();
 void CompareCommand();
+// Builds "/C Format X: [/S ][/V]" from the answers and hands it to the
+// launcher, which ends the shell ('Q') until the command has run.
+void FormatCommand();
+void MakeDirectoryCommand();
+void VolumeCommand();
 
 // The eight-position field of line 2 from column 39 for a time or a date:
 // digits only, positions 3 and 6 skipped. The eight characters typed, with

@@ -69,7 +69,8 @@ class LauncherE2e : public ::testing::Test {
 
   // Starts the launcher with one script line per start of the shell.
   std::unique_ptr<Session> start(const std::vector<std::string>& script,
-                                 const std::string& drives = "C=/") {
+                                 const std::string& drives = "C=/",
+                                 const std::vector<std::pair<std::string, std::string>>& env = {}) {
     std::ofstream out(dir_ + "/script");
     for (const std::string& line : script) out << line << "\n";
     out.close();
@@ -80,6 +81,7 @@ class LauncherE2e : public ::testing::Test {
              {"ZAPT_STANDIN_SCRIPT", dir_ + "/script"},
              {"ZAPT_HOME", dir_ + "/home"},
              {"ZAPT_DRIVES", drives}};
+    o.env.insert(o.env.end(), env.begin(), env.end());
     return std::make_unique<Session>(o);
   }
 
@@ -247,6 +249,65 @@ TEST_F(LauncherE2e, ShouldRunTheProgramFormWithItsTailAsPlainArguments) {
   EXPECT_EQ(ExitCode(s->waitExit()), 0);
   EXPECT_FALSE(fs::exists(odd + "/PWNED"));
   EXPECT_FALSE(fs::exists(dir_ + "/work/PWNED"));
+}
+
+// FORMAT in any case is our stand-in, even with a program of that name
+// first on the search path; the rest of the text is its arguments, never
+// shell syntax.
+TEST_F(LauncherE2e, ShouldRunOurFormatForAnyCaseOfTheWord) {
+  const std::string disk = dir_ + "/disk", bin = dir_ + "/bin";
+  fs::create_directories(disk + "/sub");
+  std::ofstream(disk + "/sub/old.txt") << "old";
+  fs::create_directories(bin);
+  MakeScript(bin + "/format", "touch " + dir_ + "/HOSTFORMAT");
+  MakeScript(bin + "/FoRmAt", "touch " + dir_ + "/HOSTFORMAT");
+  auto s = start(
+      {"cmd /C FoRmAt A: /V", "cmd /C format a: ; touch " + dir_ + "/PWNED", ""},
+      "A=" + disk + ":removable,C=" + dir_,
+      {{"PATH", bin + ":" + std::string(std::getenv("PATH"))}, {"ZAPT_LABELS", dir_ + "/labels"}});
+  ASSERT_TRUE(s->waitForText("Proceed with Format (Y/N)?")) << s->screen().dump();
+  s->type("y\r");
+  ASSERT_TRUE(s->waitForText("Volume label (11 characters, ENTER for none)?"))
+      << s->screen().dump();
+  s->type("e2e\r");
+  ASSERT_TRUE(s->waitForText("Volume label is E2E")) << s->screen().dump();
+  AnswerPrompt(*s, 1);
+  ASSERT_TRUE(s->waitForText("FORMAT: invalid parameter - ;")) << s->screen().dump();
+  ASSERT_TRUE(s->waitForText("The command ended with exit code 1.")) << s->screen().dump();
+  AnswerPrompt(*s, 2);
+  EXPECT_EQ(ExitCode(s->waitExit()), 0);
+  EXPECT_TRUE(fs::is_empty(disk));
+  EXPECT_FALSE(fs::exists(dir_ + "/HOSTFORMAT"));
+  EXPECT_FALSE(fs::exists(dir_ + "/PWNED"));
+}
+
+// The program itself keeps the user's home and the start-up directory out
+// of reach, whatever the drive map says.
+TEST_F(LauncherE2e, ShouldRefuseToFormatADriveHoldingTheHomeOrTheStartUpDirectory) {
+  fs::create_directories(dir_ + "/work/me");
+  std::ofstream(dir_ + "/work/me/notes.txt") << "mine";
+  struct Case {
+    const char* what;
+    std::string drives, home, says;
+  };
+  const std::vector<Case> cases = {
+      {"the start-up directory", "A=" + dir_ + ":removable", dir_ + "/work/me",
+       "holds " + dir_ + "/home"},
+      {"the home", "A=" + dir_ + "/work:removable,C=" + dir_, dir_ + "/work/me",
+       "holds " + dir_ + "/work/me"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir_ + "/log");  // the stand-in shell counts its starts there
+    auto s = start({"cmd /C format A:", ""}, c.drives, {{"HOME", c.home}});
+    ASSERT_TRUE(s->waitForText(c.says)) << s->screen().dump();
+    ASSERT_TRUE(s->waitForText("The command ended with exit code 1.")) << s->screen().dump();
+    EXPECT_FALSE(s->screen().contains("Proceed"));
+    AnswerPrompt(*s, 1);
+    EXPECT_EQ(ExitCode(s->waitExit()), 0);
+    EXPECT_TRUE(fs::exists(dir_ + "/work/me/notes.txt"));
+    EXPECT_TRUE(fs::exists(dir_ + "/work/sub"));
+  }
 }
 
 TEST_F(LauncherE2e, ShouldReportAProgramThatCannotStartAndBringTheShellBack) {

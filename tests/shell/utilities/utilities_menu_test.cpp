@@ -50,11 +50,8 @@ TEST_F(UtilitiesMenu, ShouldHighlightEachItemByItsLetter) {
   const Item items[] = {
       {'D', 23, 40, 3, "Set the Computers Internal Date"},
       {'E', 23, 45, 4, "Display a List of Equipment on this Computer"},
-      {'F', 23, 55, 5, "Prepare (format, erase) a Disk or Diskette"},
-      {'M', 23, 62, 6, "Make a Subdirectory on this Drive"},
       {'S', 24, 32, 9, "Set Break and Verify Switches"},
       {'T', 24, 41, 10, "Set the Computers Internal Time"},
-      {'V', 24, 46, 11, "Add, Change or Delete a Volume Label From a Disk or Diskette"},
   };
   for (const Item& item : items) {
     SCOPED_TRACE(item.letter);
@@ -67,8 +64,9 @@ TEST_F(UtilitiesMenu, ShouldHighlightEachItemByItsLetter) {
     EXPECT_EQ(Hint().substr(0, std::string(item.description).size()), item.description);
     EXPECT_TRUE(rig.m.console.scriptDone());
   }
-  EXPECT_EQ(rig.m.attr(24, 46), kCursor);
-  EXPECT_EQ(rig.m.attr(24, 41), kNormal);
+  const Item& last = items[std::size(items) - 1];
+  EXPECT_EQ(rig.m.attr(last.row, last.column), kCursor);
+  EXPECT_EQ(rig.m.attr(items[0].row, items[0].column), kNormal);
 }
 
 TEST_F(UtilitiesMenu, ShouldMoveWithTabAndShiftTabWrappingAtTwelve) {
@@ -107,7 +105,10 @@ TEST_F(UtilitiesMenu, ShouldGoBackToTheMainMenuWithQOrEscapeWithoutEndingTheShel
 // The screen after the submenu's keys and a display switch is what a
 // complete redraw of it draws.
 TEST_F(UtilitiesMenu, ShouldLookAsACompleteRedrawAfterItsKeys) {
-  rig.m.console.key('\t').key('v').extended(platform::scan::kAltW).extended(platform::scan::kAltW);
+  rig.m.console.key('\t')
+      .extended(platform::scan::kShiftTab)
+      .extended(platform::scan::kAltW)
+      .extended(platform::scan::kAltW);
   for (int i = 0; i < 4; ++i) MainLoopStep();
   EXPECT_EQ(rig.m.text(23, 1, 19), " Utilities SubMenu:");
   std::string shown;
