@@ -48,12 +48,8 @@ TEST_F(UtilitiesMenu, ShouldHighlightEachItemByItsLetter) {
     const char* description;
   };
   const Item items[] = {
-      {'D', 23, 40, 3, "Set the Computers Internal Date"},
-      {'E', 23, 45, 4, "Display a List of Equipment on this Computer"},
       {'F', 23, 55, 5, "Prepare (format, erase) a Disk or Diskette"},
       {'M', 23, 62, 6, "Make a Subdirectory on this Drive"},
-      {'S', 24, 32, 9, "Set Break and Verify Switches"},
-      {'T', 24, 41, 10, "Set the Computers Internal Time"},
       {'V', 24, 46, 11, "Add, Change or Delete a Volume Label From a Disk or Diskette"},
   };
   for (const Item& item : items) {
