@@ -21,6 +21,11 @@ struct DateTime {
   int hundredths = 0;
 };
 
+// What became of a request to set a clock: set, a value the clock cannot
+// hold, refused for want of the privilege, no clock device to write, or
+// another failure of the system.
+enum class ClockResult : uint8_t { Ok, Invalid, Denied, NoDevice, Failed };
+
 // Where decoded input goes. The console fills these; programs read them
 // through the BIOS-style calls of machine.h.
 struct InputSink {
@@ -45,11 +50,14 @@ class Console {
   virtual DateTime now() = 0;
   // Milliseconds from an arbitrary start; never goes back.
   virtual uint64_t ticksMs() = 0;
-  // Sets the clock the programs see (the system date and time commands).
-  virtual bool setNow(const DateTime& when) {
+  // Sets the clock the programs see (the system date and time commands),
+  // `when` being local time.
+  virtual ClockResult setNow(const DateTime& when) {
     (void)when;
-    return false;
+    return ClockResult::Failed;
   }
+  // Copies the clock the programs see into the battery-backed clock.
+  virtual ClockResult setBatteryClock() { return ClockResult::NoDevice; }
 
   // Hands the terminal to a child program and takes it back; the whole
   // screen is drawn again on resume.

@@ -62,6 +62,10 @@ void SetInsertFlag(bool on) { machine().keys.setFlagBits(shift::kInsert, on); }
 
 DateTime Now() { return machine().console.now(); }
 
+ClockResult SetNow(const DateTime& when) { return machine().console.setNow(when); }
+
+ClockResult SetBatteryClock() { return machine().console.setBatteryClock(); }
+
 uint64_t Ticks() { return machine().console.ticksMs(); }
 
 void Delay(int ms) {

@@ -43,6 +43,11 @@ void SetInsertFlag(bool on);
 // Clock: date and time of day, monotonic milliseconds, a delay that keeps
 // gathering input, and an idle wait that ends early on input.
 DateTime Now();
+// Sets the clock Now reads (DOS set date and set time), `when` local time.
+ClockResult SetNow(const DateTime& when);
+// The BIOS's set real-time-clock services: the battery clock takes the
+// clock Now reads.
+ClockResult SetBatteryClock();
 uint64_t Ticks();
 void Delay(int ms);
 void Idle(int ms);

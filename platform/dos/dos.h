@@ -103,6 +103,21 @@ void GetVersion(uint8_t& major, uint8_t& minor);  // 5.0
 // on Linux, but a program can read, set and restore it as under DOS.
 bool GetBreakCheck();
 void SetBreakCheck(bool on);
+// DOS functions 54h and 2Eh: the verify-after-write flag, process state
+// beside the break flag. The kernel owns write-back, so it too changes
+// nothing but what a program reads back.
+bool GetVerify();
+void SetVerify(bool on);
+
+// DOS functions 2Bh and 2Dh: set the system date or time (local time), the
+// rest of the clock kept (a new time starts its second at `hundredths`).
+// The calendar is checked as DOS checks it: years 1980-2099, the month's
+// real days, 00:00:00.00-23:59:59.99; kInvalidData otherwise. The clock
+// itself answers kAccessDenied when the process may not set it and
+// kInvalidFunction for any other refusal; nothing changes then.
+Result SetDate(int year, int month, int day);
+Result SetTime(int hour, int minute, int second, int hundredths);
+int DaysInMonth(int year, int month);  // 0 for a month that does not exist
 
 // Current drive + each drive's current directory, as a small byte string the
 // launcher keeps between runs. Restore ignores drives no longer mapped or

@@ -394,10 +394,13 @@ void GetVersion(uint8_t& major, uint8_t& minor) {
 
 namespace {
 bool breakCheck = false;
-}
+bool verify = false;
+}  // namespace
 
 bool GetBreakCheck() { return breakCheck; }
 void SetBreakCheck(bool on) { breakCheck = on; }
+bool GetVerify() { return verify; }
+void SetVerify(bool on) { verify = on; }
 
 std::vector<uint8_t> SaveDirectoryState() {
   std::vector<uint8_t> out = {'Z', 'D', 1, uint8_t('A' + state().current)};

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/terminal/capabilities.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/key_router.h"
@@ -130,6 +131,9 @@ class TerminalConsole : public Console {
   }
 
   uint64_t ticksMs() override { return MonotonicMs(); }
+
+  ClockResult setNow(const DateTime& when) override { return SetSystemClock(when); }
+  ClockResult setBatteryClock() override { return WriteBatteryClock(); }
 
   void suspend() override {
     suspended_ = true;

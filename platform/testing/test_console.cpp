@@ -104,11 +104,23 @@ void TestConsole::setClock(const DateTime& when) {
                                      static_cast<unsigned>(when.day));
   const int64_t seconds =
       days * 86400 + when.hour * 3600 + when.minute * 60 + when.second;
-  epochSeconds_ = seconds - static_cast<int64_t>(ticks_ / 1000);
+  epochHundredths_ = seconds * 100 + when.hundredths - static_cast<int64_t>(ticks_ / 10);
+}
+
+ClockResult TestConsole::setNow(const DateTime& when) {
+  if (clockResult_ == ClockResult::Ok) setClock(when);
+  return clockResult_;
+}
+
+ClockResult TestConsole::setBatteryClock() {
+  if (batteryResult_ != ClockResult::Ok) return batteryResult_;
+  battery_ = now();
+  ++batteryWrites_;
+  return ClockResult::Ok;
 }
 
 DateTime TestConsole::now() {
-  const int64_t total = epochSeconds_ * 100 + static_cast<int64_t>(ticks_ / 10);
+  const int64_t total = epochHundredths_ + static_cast<int64_t>(ticks_ / 10);
   const int64_t seconds = total / 100;
   DateTime t;
   int64_t days = seconds / 86400;

@@ -62,6 +62,14 @@ class TestConsole : public Console {
   // Every reading of the clock takes `ms` of virtual time, so that work
   // that never waits (a long file copy) can take seconds.
   void advanceOnEachReading(uint64_t ms) { ticksPerReading_ = ms; }
+  // The system clock's setter answers `result` and changes nothing unless
+  // it is Ok (a machine without the privilege, say).
+  void setClockResult(ClockResult result) { clockResult_ = result; }
+  // The battery clock: what was last written into it and how often; its
+  // setter answers `result`, writing only when it is Ok.
+  void setBatteryResult(ClockResult result) { batteryResult_ = result; }
+  const DateTime& batteryClock() const { return battery_; }
+  int batteryWrites() const { return batteryWrites_; }
   int presents() const { return presents_; }
   int beeps() const { return beeps_; }
   int suspends() const { return suspends_; }
@@ -72,10 +80,8 @@ class TestConsole : public Console {
   void wait(InputSink& sink, int ms, bool wantInput) override;
   DateTime now() override;
   uint64_t ticksMs() override { return ticks_ += ticksPerReading_; }
-  bool setNow(const DateTime& when) override {
-    setClock(when);
-    return true;
-  }
+  ClockResult setNow(const DateTime& when) override;
+  ClockResult setBatteryClock() override;
   void suspend() override { ++suspends_; }
   void beep() override { ++beeps_; }
 
@@ -88,7 +94,11 @@ class TestConsole : public Console {
   int fallbacksUsed_ = 0;
   uint64_t ticks_ = 0;
   uint64_t ticksPerReading_ = 0;
-  int64_t epochSeconds_ = 0;  // the clock's value at ticks_ == 0
+  int64_t epochHundredths_ = 0;  // the clock's value at ticks_ == 0
+  ClockResult clockResult_ = ClockResult::Ok;
+  ClockResult batteryResult_ = ClockResult::Ok;
+  DateTime battery_;
+  int batteryWrites_ = 0;
   int presents_ = 0;
   int beeps_ = 0;
   int suspends_ = 0;

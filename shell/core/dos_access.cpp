@@ -62,10 +62,13 @@ int WriteNewFile(const std::string& dosPath, const std::vector<uint8_t>& data) {
   return r != ::dos::err::kOk ? r : closed;
 }
 
-// Break checking and write verify have no meaning for a Linux process: the
-// platform keeps Ctrl-C an ordinary key and the kernel owns write-back.
-void SetBreakCheck(bool) {}
-void SetVerify(bool) {}
+// Break checking and write verify change nothing in a Linux process (Ctrl-C
+// is an ordinary key, the kernel owns write-back), but DOS keeps them as
+// process state, so a program reads back what it set.
+bool GetBreakCheck() { return ::dos::GetBreakCheck(); }
+void SetBreakCheck(bool on) { ::dos::SetBreakCheck(on); }
+bool GetVerify() { return ::dos::GetVerify(); }
+void SetVerify(bool on) { ::dos::SetVerify(on); }
 
 void InitSerialPort(int port, uint8_t setup) {
   uint16_t status = 0;

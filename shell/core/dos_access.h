@@ -30,7 +30,9 @@ int ReadFileStart(const std::string& dosPath, std::vector<uint8_t>& data, size_t
 // the disk is full.
 int WriteNewFile(const std::string& dosPath, const std::vector<uint8_t>& data);
 
+bool GetBreakCheck();
 void SetBreakCheck(bool on);
+bool GetVerify();
 void SetVerify(bool on);
 void InitSerialPort(int port, uint8_t setup);
 

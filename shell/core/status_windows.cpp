@@ -242,11 +242,17 @@ void UpdateTotals() {
   Put(12, v, GroupNumber(total) + "  Bytes Total ", Colour::StatusCharacters);
   Put(13, v, GroupNumber(remain) + "  Bytes Remain", Colour::StatusCharacters);
 
-  const std::string date = DateText(platform::Now());
-  const int dateRow = l.statusBottom - 3;
-  Put(dateRow, l.W - 26, std::string(26, ' '), Colour::StatusCharacters);
-  Put(dateRow, l.W - 26 + (26 - static_cast<int>(date.size())) / 2, date, Colour::StatusCharacters);
+  ShowStatusDate();
   UpdateClock();
+}
+
+void ShowStatusDate() {
+  const Layout& l = layout;
+  if (!l.statusShown) return;
+  const std::string date = DateText(platform::Now());
+  const int row = l.statusBottom - 3;
+  Put(row, l.W - 26, std::string(26, ' '), Colour::StatusCharacters);
+  Put(row, l.W - 26 + (26 - static_cast<int>(date.size())) / 2, date, Colour::StatusCharacters);
 }
 
 void UpdateClock() {
@@ -257,12 +263,7 @@ void UpdateClock() {
   if (stamp == lastSecond) return;
   lastSecond = stamp;
   // The date turns over at midnight with the clock.
-  if (stamp == 0) {
-    const std::string date = DateText(now);
-    Put(l.statusBottom - 3, l.W - 26, std::string(26, ' '), Colour::StatusCharacters);
-    Put(l.statusBottom - 3, l.W - 26 + (26 - static_cast<int>(date.size())) / 2, date,
-        Colour::StatusCharacters);
-  }
+  if (stamp == 0) ShowStatusDate();
   Put(l.statusBottom - 2, l.W - 18, ClockText(now), Colour::StatusCharacters);
 }
 

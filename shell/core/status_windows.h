@@ -14,6 +14,9 @@ void DrawStatusWindows();
 void ShowPathLine();
 void ShowVolumeLabel();
 void UpdateTotals();
+// The date in words on its line of the status column (after the system
+// date changed, and at midnight).
+void ShowStatusDate();
 void UpdateClock();
 void UpdateKeyStatus();
 // The cleared screen in the current layout with the file window's frame,

@@ -39,36 +39,6 @@ TEST_F(UtilitiesMenu, ShouldDrawTheTwelveItemsAndStartOnExecute) {
   EXPECT_EQ(rig.m.attr(23, 21), kNormal);
 }
 
-// Each item not built yet: its letter puts the cursor on its word, at its column, with its
-// description on the hint line; the keyboard is empty afterwards.
-TEST_F(UtilitiesMenu, ShouldHighlightEachItemByItsLetter) {
-  struct Item {
-    char letter;
-    int row, column, cursor;
-    const char* description;
-  };
-  const Item items[] = {
-      {'D', 23, 40, 3, "Set the Computers Internal Date"},
-      {'E', 23, 45, 4, "Display a List of Equipment on this Computer"},
-      {'S', 24, 32, 9, "Set Break and Verify Switches"},
-      {'T', 24, 41, 10, "Set the Computers Internal Time"},
-  };
-  for (const Item& item : items) {
-    SCOPED_TRACE(item.letter);
-    // A key typed ahead of the item is gone after it.
-    rig.m.console.key(static_cast<uint8_t>(item.letter)).key('Z').typeahead();
-    MainLoopStep();
-    EXPECT_EQ(menu.level, 2);
-    EXPECT_EQ(menu.cursor, item.cursor);
-    EXPECT_EQ(rig.m.attr(item.row, item.column), kCursor);
-    EXPECT_EQ(Hint().substr(0, std::string(item.description).size()), item.description);
-    EXPECT_TRUE(rig.m.console.scriptDone());
-  }
-  const Item& last = items[std::size(items) - 1];
-  EXPECT_EQ(rig.m.attr(last.row, last.column), kCursor);
-  EXPECT_EQ(rig.m.attr(items[0].row, items[0].column), kNormal);
-}
-
 TEST_F(UtilitiesMenu, ShouldMoveWithTabAndShiftTabWrappingAtTwelve) {
   rig.m.console.key('\t');
   MainLoopStep();
