@@ -32,12 +32,6 @@ uint8_t colour_attr(uint8_t code) {
   return Colours[code == kHilite ? kMenuHilite : code == kSelect ? kMenuSelect : kMenuText];
 }
 
-std::string without_blank(int number) {
-  std::string t = get_message(number);
-  if (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
-
 uint32_t little_endian(const uint8_t* p, int bytes) {
   uint32_t v = 0;
   for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
@@ -163,8 +157,8 @@ void help_show(int section) {
   const bool quiet = key_playback_pending() > 0;
   const PromptSnapshot prompt = prompt_snapshot();
   if (!quiet) prompt_show(get_message(msg::kLeaveHelp));
-  SavedBox box = titled_window_open(kSingleFrame, without_blank(msg::kHelpTitle), kHelpLeft,
-                                    kHelpTop, kHelpRight, kHelpBottom);
+  SavedBox box = titled_window_open(kSingleFrame, get_message(msg::kHelpTitle), kHelpLeft, kHelpTop,
+                                    kHelpRight, kHelpBottom);
   // Not drawn while played-back keys are pending; otherwise the box had no
   // memory and said so.
   if (box.drawn || quiet) {
