@@ -16,6 +16,7 @@
 #include "editor/commands/home_files.h"
 #include "editor/display/colours.h"
 #include "editor/display/command_codes.h"
+#include "editor/display/dialog.h"
 #include "editor/display/message.h"
 #include "editor/display/prompt.h"
 #include "editor/display/screen.h"
@@ -313,6 +314,28 @@ TEST_F(HelpTest, CtrlJInAQuestionFieldShowsTheRunningCommandsSection) {
   m.console.key(10).then([&] { shown = text(8, 7, 18); }).key(27).key(27);
   dispatch_command(cmd::GotoLine);
   EXPECT_EQ(shown, "Line numbers");
+}
+
+TEST_F(HelpTest, F1InAQuestionExplainsTheCommandButNotInANotice) {
+  install(make_help_file({{41, {"Quitting\x1a"}}}));
+  LastCommand = cmd::QuitAll;
+  std::string shown;
+  auto look = [&] { shown = text(8, 7, 14); };
+  m.console.extended(sc::kF1).then(look).key(27).type("y");
+  EXPECT_TRUE(ask_yes_no(" Save? "));
+  EXPECT_EQ(shown, "Quitting");
+  EXPECT_TRUE(m.console.scriptDone());
+
+  shown.clear();
+  m.console.key(10).then(look).key(27).type("n");
+  EXPECT_FALSE(ask_yes_no(" Save? "));
+  EXPECT_EQ(shown, "Quitting") << "^J too";
+
+  shown.clear();
+  m.console.extended(sc::kF1).key(10).then(look).key(27);
+  show_error(35);
+  EXPECT_NE(shown, "Quitting") << "an error box only waits for Esc";
+  EXPECT_TRUE(m.console.scriptDone());
 }
 
 TEST_F(HelpTest, TheIndexShowsSubjectsAndComesBackToTheOneShown) {
