@@ -442,5 +442,78 @@ TEST(BuiltHelpFile, EveryCommandAndSubjectHasASectionThatFitsTheWindow) {
       << "Cursor movement has a second page (the end-to-end test pages to it)";
 }
 
+// The help compiler in the editor's form: what does not fit the window
+// fails the build, with the place in the source.
+struct Compiled {
+  int status = -1;
+  std::string file;
+  std::string errors;
+};
+Compiled compile_help(const std::string& source) {
+  const char* dir = std::getenv("ZAPT_BUILD_DIR");
+  const fs::path tool = fs::path(dir != nullptr ? dir : ".") / "tools/help_compiler/help_compiler";
+  const fs::path work = fs::temp_directory_path() / ("zaw_hc_" + std::to_string(::getpid()));
+  fs::create_directories(work);
+  std::ofstream(work / "in.txt", std::ios::binary) << source;
+  Compiled out;
+  const std::string command = "'" + tool.string() + "' --editor '" + (work / "OUT.HLP").string() +
+                              "' '" + (work / "in.txt").string() + "' 2>'" +
+                              (work / "err").string() + "'";
+  out.status = std::system(command.c_str());
+  std::ifstream file(work / "OUT.HLP", std::ios::binary), err(work / "err");
+  out.file.assign(std::istreambuf_iterator<char>(file), {});
+  out.errors.assign(std::istreambuf_iterator<char>(err), {});
+  fs::remove_all(work);
+  return out;
+}
+
+TEST(HelpCompiler, RefusesWhatDoesNotFitTheEditorsWindow) {
+  std::string fifteen, sixteen, twentyOne;
+  for (int i = 0; i < 15; ++i) fifteen += "line\n";
+  sixteen = fifteen + "one too many\n";
+  for (int i = 0; i < 21; ++i) twentyOne += (i ? "@page\n" : "") + std::string("page\n");
+  struct Case {
+    const char* what;
+    std::string source;
+    const char* error;  // nullptr: builds
+  };
+  const std::vector<Case> cases = {
+      {"15 rows fit", "@topic 34\n" + fifteen, nullptr},
+      {"a 16th row is the hint's", "@topic 34\n" + sixteen, "in.txt:17: error: page has 16 lines"},
+      {"61 columns fit", "@topic 34\n" + std::string(61, 'x') + "\n", nullptr},
+      {"62 do not", "@topic 34\n" + std::string(62, 'x') + "\n", "in.txt:2: error: line is 62"},
+      {"21 pages", "@topic 34\n" + twentyOne, "more than 20 pages"},
+      {"section 0 exists", "@topic 0\nx\n", nullptr},
+      {"section 191 does not", "@topic 191\nx\n", "topic number must be 0..190"},
+      {"a section twice", "@topic 5\nx\n@topic 3-6\ny\n", "topic 5 already defined"},
+  };
+  for (const Case& c : cases) {
+    const Compiled out = compile_help(c.source);
+    if (c.error == nullptr) {
+      EXPECT_EQ(out.status, 0) << c.what << ": " << out.errors;
+      EXPECT_EQ(out.file.size() >= 191 * 6, true) << c.what << ": the whole index";
+    } else {
+      EXPECT_NE(out.status, 0) << c.what;
+      EXPECT_NE(out.errors.find(c.error), std::string::npos) << c.what << ": " << out.errors;
+    }
+  }
+}
+
+TEST(HelpCompiler, ARangeOfSectionsSharesOneText) {
+  const Compiled out = compile_help("@topic 62-64 markers\n= Markers\n{^K0}\n@topic 70\nother\n");
+  ASSERT_EQ(out.status, 0) << out.errors;
+  const std::string entry62 = out.file.substr(62 * 6, 6);
+  EXPECT_EQ(out.file.substr(63 * 6, 6), entry62);
+  EXPECT_EQ(out.file.substr(64 * 6, 6), entry62);
+  EXPECT_EQ(out.file.substr(65 * 6, 6), std::string(6, '\0'));
+  const auto at = [&](int n) {
+    return static_cast<uint8_t>(out.file[n * 6]) | static_cast<uint8_t>(out.file[n * 6 + 1]) << 8;
+  };
+  const std::string text = "\x01Markers\x03\x0e\x02^K0\x03\x1a";
+  EXPECT_EQ(out.file.substr(static_cast<size_t>(at(62)), text.size()), text);
+  EXPECT_EQ(static_cast<uint8_t>(out.file[62 * 6 + 4]), text.size());
+  EXPECT_EQ(at(62), 191 * 6) << "the text follows the whole index";
+}
+
 }  // namespace
 }  // namespace editor
