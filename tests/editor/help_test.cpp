@@ -408,13 +408,13 @@ TEST(BuiltHelpFile, EveryCommandAndSubjectHasASectionThatFitsTheWindow) {
     for (int i = bytes - 1; i >= 0; --i) v = v << 8 | file[static_cast<size_t>(n * 6 + at + i)];
     return v;
   };
-  // Every command of the command table below the help sections (those
-  // with menu items, questions, fields and lists among them), the colours,
-  // help itself and the 14 subjects.
+  // Every command of the command table up to the last help section: those
+  // with menu items, questions, fields and lists among them, the colours,
+  // help itself, and HelpSection0-15 (the 14 subjects and two more).
   std::vector<int> wanted;
-  for (int code = 0; code < cmd::HelpSection0; ++code)
+  for (int code = 0; code < kHelpSectionCount; ++code)
     if (!command_name(static_cast<uint8_t>(code)).empty()) wanted.push_back(code);
-  for (int k = 0; k < 14; ++k) wanted.push_back(175 + k);
+  ASSERT_EQ(wanted.back(), 190);
   for (int n : wanted) {
     SCOPED_TRACE(n);
     const uint32_t offset = entry(n, 4, 0), length = entry(n, 2, 4);
