@@ -6,6 +6,7 @@
 #include "editor/app/hooks.h"
 #include "editor/commands/command_state.h"
 #include "editor/commands/files.h"
+#include "editor/commands/help.h"
 #include "editor/commands/install_areas.h"
 #include "editor/commands/macro_commands.h"
 #include "editor/commands/screen_toggles.h"
@@ -93,8 +94,7 @@ bool editor_startup(std::string& consoleText) {
   HomeDirectory = find_home_directory();
   HelpFileName = HomeDirectory + "ZAW" + "." + "HLP";
   MacroFileName = HomeDirectory + "ZAW" + "." + "MAC";
-  HelpAvailable = dos::Exists(HelpFileName) &&
-                  dos::Open(HelpFileName, dos::OpenMode::Read, HelpFile) == dos::err::kOk;
+  help_open();
   if (dos::Exists(MacroFileName)) macro_load_file(MacroFileName);
   prompt_set_resting(keys_text(DerivedKeys.menu[0]));
   prompt_restore();

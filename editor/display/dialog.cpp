@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/display/colours.h"
+#include "editor/display/input.h"
 #include "editor/display/keyboard.h"
 #include "editor/display/message.h"
 #include "editor/display/message_numbers.h"
@@ -137,6 +138,15 @@ uint8_t ask_key(std::string_view text, int topRow, std::initializer_list<uint8_t
     platform::video().setCursor(topRow + 1, std::min(80, left + 1 + length));
     platform::video().setCursorType(OverwriteShape);
   }
+  // A question (a box with answers besides Esc) explains its command on
+  // F1 or ^J (the letter J stays an answer); a notice does not.
+  const bool question = kind == kOrdinaryBox && std::any_of(accepted.begin(), accepted.end(),
+                                                            [](uint8_t k) { return k != 27; });
+  auto help = [&] {
+    if (!question || FieldHelpHook == nullptr) return;
+    FieldHelpHook();
+    if (box.drawn) platform::video().setCursor(topRow + 1, std::min(80, left + 1 + length));
+  };
   uint8_t code = 0;
   for (;;) {
     const uint8_t key = key_read();
@@ -145,7 +155,11 @@ uint8_t ask_key(std::string_view text, int topRow, std::initializer_list<uint8_t
       break;
     }
     if (key == 0) {  // an extended key: its scan code follows
-      key_read();
+      if (key_read() == platform::scan::kF1) help();
+      continue;
+    }
+    if (key == 10 && !accepts(accepted, 10)) {
+      help();
       continue;
     }
     code = (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z') ? letter(static_cast<char>(key))
@@ -158,7 +172,6 @@ uint8_t ask_key(std::string_view text, int topRow, std::initializer_list<uint8_t
   CursorPlaceNeeded = true;
   return code;
 }
-
 
 bool ask_yes_no(std::string_view text) {
   int row = 20;

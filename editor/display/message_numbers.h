@@ -91,5 +91,17 @@ constexpr int kReplaceOptions = 337;
 constexpr int kReplaceWith = 338;
 constexpr int kReplaceQuestion = 339;
 constexpr int kReplacementsMade = 445;
+// Help.
+constexpr int kHelpIndexError = 51;
+constexpr int kNoHelp = 52;
+constexpr int kHelpTextError = 53;
+constexpr int kHelpTooBig = 54;
+constexpr int kHelpFileNotFound = 64;
+constexpr int kHelpTitle = 247;
+constexpr int kFirstHelpSubject = 282;
+constexpr int kLeaveHelp = 298;
+constexpr int kNextPage = 299;
+constexpr int kPriorPage = 300;
+constexpr int kHelpSections = 324;
 
 }  // namespace editor::msg

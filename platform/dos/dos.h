@@ -219,6 +219,11 @@ Result Create(std::string_view path, uint8_t attributes, Handle& handle);
 // "/" or "." / "..".
 Result CreateHostNamed(std::string_view directory, std::string_view hostName, Handle& handle,
                        std::string& path);
+// Opens for reading the regular file `name` (a plain file name) in the
+// host directory of the running program, whether or not a drive reaches
+// it: the companion files shipped beside a program. kFileNotFound when
+// there is none; a name with "/" is refused (kFileNotFound).
+Result OpenBesideProgram(std::string_view name, Handle& handle);
 // A short read (count < asked) means end of file.
 Result Read(Handle handle, void* buffer, uint32_t count, uint32_t& got);
 // Returns kDiskFull with `written` < count when the disk filled up. A count

@@ -199,6 +199,25 @@ Result Open(std::string_view path, OpenMode mode, Handle& handle) {
   });
 }
 
+Result OpenBesideProgram(std::string_view name, Handle& handle) {
+  if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..")
+    return err::kFileNotFound;
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return err::kFileNotFound;
+  std::string dir(self, static_cast<size_t>(n));
+  dir.erase(dir.find_last_of('/') + 1);
+  OpenFile f;
+  f.mode = OpenMode::Read;
+  f.drive = -1;
+  f.host = dir + std::string(name);
+  const int fd = OpenRegular(f.host, O_RDONLY);
+  if (fd == kNotRegular) return err::kAccessDenied;
+  if (fd < 0) return FromErrno(errno);
+  f.fd = fd;
+  return NewHandle(std::move(f), handle);
+}
+
 Result Create(std::string_view path, uint8_t attributes, Handle& handle) {
   int drive = DriveOfPath(path);
   return Guarded(drive, critical::kWrite, "", [&]() -> Result {

@@ -23,6 +23,7 @@
 #include "editor/display/colours.h"
 #include "editor/display/command_codes.h"
 #include "editor/display/critical.h"
+#include "editor/display/help_hook.h"
 #include "editor/display/input.h"
 #include "editor/display/macros.h"
 #include "editor/display/prompt.h"
@@ -473,6 +474,12 @@ TEST_F(Startup, StartUpWiresEveryHookAndEveryBuiltCommand) {
     built.insert(cmd::PlayMacro1 + i);
     built.insert(cmd::PlayRecording1 + i);
   }
+  // Help, and the dialogs' help on the running command.
+  built.insert(cmd::Help);
+  built.insert(cmd::HelpStatus);
+  for (int i = 0; i < 16; ++i) built.insert(cmd::HelpSection0 + i);
+  EXPECT_NE(FieldHelpHook, nullptr);
+  EXPECT_NE(CommandHelpHook, nullptr);
   for (int code = 0; code < kCommandCount; ++code)
     EXPECT_EQ(CommandActions[code] != nullptr, built.count(code) == 1)
         << code << " " << command_name(static_cast<uint8_t>(code));

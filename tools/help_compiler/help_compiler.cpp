@@ -1,6 +1,7 @@
-// Builds the shell's help file from the readable help sources.
+// Builds a help file from readable help sources: the shell's, or with
+// --editor the editor's.
 //
-//   help_compiler OUTPUT SOURCE...
+//   help_compiler [--editor] OUTPUT SOURCE...
 //
 // The help file is raw bytes: an index of 6-byte entries (topic t at offset
 // 6 * t: 32-bit offset, 16-bit length, both little-endian; zero for a topic
@@ -10,16 +11,22 @@
 //
 // Source markup, one topic after another in any number of files:
 //   # ...          a comment line (a "#" in the first column)
-//   @topic N       starts topic N; what follows on the line is a note
+//   @topic N       starts topic N; what follows on the line is a note.
+//                  "N-M" or "N,M,..." gives several topics one shared text.
 //   @page          ends the page here
 //   = Text         a title line
 //   {text}         highlighted text inside a line; "{{" and "}}" are braces
-// Every other line is shown as written. A page holds at most kPageLines
-// lines (the viewer keeps its last line for the paging hint). A line may be kLineWidth characters
-// wide, the first line of a page kFirstLineWidth (the page number stands beside it). The sources
+// Every other line is shown as written. A shell page holds at most 19 lines
+// (the viewer keeps its last line for the paging hint). A line may be 73 characters
+// wide, the first line of a page 57 (the page number stands beside it). The sources
 // are UTF-8; the few box and arrow glyphs the pages use are turned into the PC's character set and
 // anything else outside ASCII is refused, as are lines that would not fit: the build fails rather
 // than shipping a page that the viewer would cut.
+//
+// The editor's file has the same bytes with other limits: sections 0-190
+// (the index always holds all 191 entries, so no section number reads text
+// as an index entry), 15 lines of 61 characters a page (its window keeps a
+// 16th row for the paging hint) and at most 20 pages a section.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -30,10 +37,19 @@
 
 namespace {
 
-constexpr int kPageLines = 19;
-constexpr int kLineWidth = 73;
-constexpr int kFirstLineWidth = 57;
-constexpr int kMaxTopic = 255;
+struct Limits {
+  int pageLines;
+  int lineWidth;
+  int firstLineWidth;
+  int minTopic;
+  int maxTopic;
+  int maxPages;      // 0: no limit
+  int indexEntries;  // 0: up to the highest topic
+};
+
+constexpr Limits kShellLimits{19, 73, 57, 1, 255, 0, 0};
+constexpr Limits kEditorLimits{15, 61, 61, 0, 190, 20, 191};
+Limits limits = kShellLimits;
 constexpr uint8_t kTitle = 1, kHighlight = 2, kNormal = 3;
 constexpr uint8_t kPageEnd = 12, kNewLine = 14, kTopicEnd = 26;
 
@@ -51,6 +67,7 @@ struct Line {
 struct Topic {
   std::vector<std::vector<Line>> pages;
   std::string where;
+  int sharedWith = -1;  // another topic whose text this one shows
 };
 
 // UTF-8 glyphs the pages may use, with their PC codes. The right arrow is
@@ -59,7 +76,7 @@ const std::map<std::string, uint8_t>& Glyphs() {
   static const std::map<std::string, uint8_t> glyphs = {
       {"\u2191", 24},  {"\u2193", 25},  {"\u2190", 27},  {"\u25ba", 16},
       {"\u221a", 251}, {"\u00bb", 175}, {"\u2500", 196}, {"\u2502", 179},
-      {"\u2550", 205}, {"\u2022", 7},   {"\u00b7", 250},
+      {"\u2550", 205}, {"\u2022", 7},   {"\u00b7", 250}, {"\u2194", 29},
   };
   return glyphs;
 }
@@ -115,18 +132,44 @@ void TrimBlankEdges(std::vector<Line>& lines) {
 void AddPage(Topic& topic, std::vector<Line> lines) {
   TrimBlankEdges(lines);
   if (lines.empty()) return;
-  if (lines.size() > static_cast<size_t>(kPageLines))
-    throw Failure{lines[kPageLines].where,
-                  "page has " + std::to_string(lines.size()) + " lines, the box holds " +
-                      std::to_string(kPageLines) + "; add @page before this line"};
+  const size_t most = static_cast<size_t>(limits.pageLines);
+  if (lines.size() > most)
+    throw Failure{lines[most].where, "page has " + std::to_string(lines.size()) +
+                                         " lines, the box holds " + std::to_string(most) +
+                                         "; add @page before this line"};
+  if (limits.maxPages > 0 && topic.pages.size() == static_cast<size_t>(limits.maxPages))
+    throw Failure{lines.front().where,
+                  "more than " + std::to_string(limits.maxPages) + " pages in one topic"};
   topic.pages.push_back(std::move(lines));
+}
+
+// "N", "N-M" or a comma-separated list of those.
+std::vector<int> TopicNumbers(const std::string& spec, const std::string& where) {
+  const std::string range =
+      std::to_string(limits.minTopic) + ".." + std::to_string(limits.maxTopic);
+  std::vector<int> numbers;
+  std::istringstream parts(spec);
+  std::string part;
+  while (std::getline(parts, part, ',')) {
+    int first = 0, last = 0;
+    char dash = 0;
+    std::istringstream in(part);
+    if (!(in >> first)) throw Failure{where, "topic number must be " + range};
+    last = first;
+    if (in >> dash && (dash != '-' || !(in >> last)))
+      throw Failure{where, "topic numbers are N, N-M or N,M"};
+    if (first < limits.minTopic || last > limits.maxTopic || last < first)
+      throw Failure{where, "topic number must be " + range};
+    for (int n = first; n <= last; ++n) numbers.push_back(n);
+  }
+  if (numbers.empty()) throw Failure{where, "topic number must be " + range};
+  return numbers;
 }
 
 void ReadSource(const std::string& path, std::map<int, Topic>& topics) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Failure{path, "cannot be read"};
   std::string text;
-  int number = 0;
   Topic* topic = nullptr;
   std::vector<Line> page;
   auto finishPage = [&] {
@@ -142,13 +185,18 @@ void ReadSource(const std::string& path, std::map<int, Topic>& topics) {
     if (text.rfind("@topic", 0) == 0) {
       finishPage();
       std::istringstream words(text.substr(6));
-      if (!(words >> number) || number < 1 || number > kMaxTopic)
-        throw Failure{where, "topic number must be 1.." + std::to_string(kMaxTopic)};
-      if (topics.count(number))
-        throw Failure{where, "topic " + std::to_string(number) + " already defined at " +
-                                 topics[number].where};
-      topic = &topics[number];
-      topic->where = where;
+      std::string spec;
+      words >> spec;
+      const std::vector<int> numbers = TopicNumbers(spec, where);
+      for (int number : numbers)
+        if (topics.count(number))
+          throw Failure{where, "topic " + std::to_string(number) + " already defined at " +
+                                   topics[number].where};
+      for (int number : numbers) {
+        topics[number].where = where;
+        if (number != numbers.front()) topics[number].sharedWith = numbers.front();
+      }
+      topic = &topics[numbers.front()];
       continue;
     }
     if (!topic) {
@@ -178,7 +226,7 @@ std::string Compose(const Topic& topic) {
     if (p) out += static_cast<char>(kPageEnd);
     const auto& page = topic.pages[p];
     for (size_t l = 0; l < page.size(); ++l) {
-      const int limit = l == 0 ? kFirstLineWidth : kLineWidth;
+      const int limit = l == 0 ? limits.firstLineWidth : limits.lineWidth;
       if (page[l].width > limit)
         throw Failure{page[l].where, "line is " + std::to_string(page[l].width) +
                                          " characters, the page allows " + std::to_string(limit) +
@@ -201,17 +249,24 @@ void Put16(std::string& out, size_t at, uint32_t v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: help_compiler OUTPUT SOURCE...\n");
+  int first = 1;
+  if (argc > 1 && std::string(argv[1]) == "--editor") {
+    limits = kEditorLimits;
+    first = 2;
+  }
+  if (argc < first + 2) {
+    std::fprintf(stderr, "usage: help_compiler [--editor] OUTPUT SOURCE...\n");
     return 2;
   }
+  const char* output = argv[first];
   try {
     std::map<int, Topic> topics;
-    for (int i = 2; i < argc; ++i) ReadSource(argv[i], topics);
-    if (topics.empty()) throw Failure{argv[1], "no topics in the sources"};
-    const int entries = topics.rbegin()->first + 1;
+    for (int i = first + 1; i < argc; ++i) ReadSource(argv[i], topics);
+    if (topics.empty()) throw Failure{output, "no topics in the sources"};
+    const int entries = limits.indexEntries > 0 ? limits.indexEntries : topics.rbegin()->first + 1;
     std::string file(static_cast<size_t>(entries) * 6, '\0');
     for (const auto& [number, topic] : topics) {
+      if (topic.sharedWith >= 0) continue;
       if (topic.pages.empty()) throw Failure{topic.where, "topic has no text"};
       const std::string text = Compose(topic);
       if (text.size() > 0xFFFF) throw Failure{topic.where, "topic longer than 65535 bytes"};
@@ -219,13 +274,18 @@ int main(int argc, char** argv) {
       Put16(file, static_cast<size_t>(number) * 6 + 4, static_cast<uint32_t>(text.size()));
       file += text;
     }
-    const std::string temp = std::string(argv[1]) + ".tmp";
+    for (const auto& [number, topic] : topics) {
+      if (topic.sharedWith < 0) continue;
+      const size_t from = static_cast<size_t>(topic.sharedWith) * 6;
+      file.replace(static_cast<size_t>(number) * 6, 6, file, from, 6);
+    }
+    const std::string temp = std::string(output) + ".tmp";
     {
       std::ofstream out(temp, std::ios::binary | std::ios::trunc);
       out.write(file.data(), static_cast<std::streamsize>(file.size()));
       if (!out.flush()) throw Failure{temp, "cannot be written"};
     }
-    if (std::rename(temp.c_str(), argv[1]) != 0) throw Failure{argv[1], "cannot be replaced"};
+    if (std::rename(temp.c_str(), output) != 0) throw Failure{output, "cannot be replaced"};
   } catch (const Failure& f) {
     std::fprintf(stderr, "%s: error: %s\n", f.where.c_str(), f.what.c_str());
     return 1;

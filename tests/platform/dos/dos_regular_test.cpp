@@ -145,5 +145,37 @@ TEST_F(DosTest, CreateHostNamedKeepsALongNameAndGivesItsDosPath) {
   EXPECT_EQ(slurp(c + "/sub/taken name.txt"), "old");
 }
 
+// The companion files shipped beside a program are read from where the
+// program is, reached through a drive or not, and never passed on to a
+// command the program starts.
+TEST_F(DosTest, OpenBesideProgramReadsTheProgramsNeighbourOnly) {
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  const std::string name = "zapt-beside-" + std::to_string(getpid()) + ".tmp";
+  const fs::path file = self.parent_path() / name;
+  { std::ofstream(file, std::ios::binary) << "beside"; }
+  dos::Handle h = 0;
+  ASSERT_EQ(dos::OpenBesideProgram(name, h), dos::err::kOk);
+  char buf[16] = {};
+  uint32_t got = 0;
+  EXPECT_EQ(dos::Read(h, buf, sizeof buf, got), dos::err::kOk);
+  EXPECT_EQ(std::string(buf, got), "beside");
+  bool closeOnExec = false;
+  for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (fs::read_symlink(fd.path(), ec) == file)
+      closeOnExec = (fcntl(std::stoi(fd.path().filename()), F_GETFD) & FD_CLOEXEC) != 0;
+  }
+  EXPECT_TRUE(closeOnExec);
+  EXPECT_EQ(dos::Close(h), dos::err::kOk);
+  fs::remove(file);
+
+  for (const std::string& bad :
+       {std::string("../") + self.filename().string(), std::string(".."), std::string(""), name})
+    EXPECT_EQ(dos::OpenBesideProgram(bad, h), dos::err::kFileNotFound) << bad;
+  fs::create_directory(file);
+  EXPECT_EQ(dos::OpenBesideProgram(name, h), dos::err::kAccessDenied) << "a directory";
+  fs::remove(file);
+}
+
 }  // namespace
 }  // namespace dostest
