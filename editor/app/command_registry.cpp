@@ -48,6 +48,7 @@ void commands_register() {
   file_commands_register();
   block_commands_register();
   search_commands_register();
+  menu_commands_register();
 }
 
 }  // namespace editor

@@ -9,9 +9,6 @@
 
 namespace editor {
 
-// The code of the command that ran last.
-inline uint8_t LastCommand = 0;
-
 // The action of each command code; modules register theirs at start-up
 // (commands_register). A code without an action does nothing.
 using CommandAction = void (*)();
@@ -26,6 +23,8 @@ void file_commands_register();
 void block_commands_register();
 // Find, Replace, FindApplyMacro and FindAgain.
 void search_commands_register();
+// The pull-down menus' steps and Key help.
+void menu_commands_register();
 
 // Steps of the key reader and dispatcher that other modules provide. Null
 // means the module is not there: the step does nothing.
