@@ -43,9 +43,7 @@ std::string message_text(int number) {
   return text;
 }
 
-bool has_wildcard(const std::string& arg) {
-  return arg.find_first_of("*?") != std::string::npos;
-}
+bool has_wildcard(const std::string& arg) { return arg.find_first_of("*?") != std::string::npos; }
 
 std::string find_home_directory() {
   std::string home = main_area_string(main_area::kHomeDirectory, 64);
@@ -89,8 +87,8 @@ bool editor_init(const std::vector<std::string>& args, std::string& consoleText)
   key_flush();
   // A menu description the menus cannot be built from ends the program
   // before anything is drawn.
-  const int menuFault = menus_prepare(MenuDescription.empty() ? default_menu_description()
-                                                              : MenuDescription);
+  const int menuFault =
+      menus_prepare(MenuDescription.empty() ? default_menu_description() : MenuDescription);
   if (menuFault != 0) {
     consoleText = "\r\n" + message_text(menuFault) + "\r\n";
     return false;
@@ -172,8 +170,8 @@ std::string command_line_text(const std::vector<std::string>& args, bool& lines4
   message = 0;
   if (args.empty()) return open + "\x18\r";
   std::string keys;
-  const int count = static_cast<int>(args.size()) < kMaxArguments
-                        ? static_cast<int>(args.size()) : kMaxArguments;
+  const int count =
+      static_cast<int>(args.size()) < kMaxArguments ? static_cast<int>(args.size()) : kMaxArguments;
   for (int i = 0; i < count; ++i) {
     std::string arg = args[static_cast<size_t>(i)];
     if (command_line_switch(arg)) {

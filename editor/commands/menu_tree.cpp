@@ -21,9 +21,9 @@ constexpr uint64_t kItemRecordBytes = 8;
 int menu_build(std::span<const uint8_t> d, MenuTree& tree) {
   MenuTree t;
   size_t at = 0;
-  size_t nextTitle = 0;  // the bar item the next level-2 menu attaches to
-  int lastPullDown = -1; // the level-2 menu at the bar's fill position
-  size_t nextItem = 0;   // its item the next level-3 menu attaches to
+  size_t nextTitle = 0;   // the bar item the next level-2 menu attaches to
+  int lastPullDown = -1;  // the level-2 menu at the bar's fill position
+  size_t nextItem = 0;    // its item the next level-3 menu attaches to
   uint64_t recordBytes = 0;
   for (;;) {
     // A description cut short has no end mark where a level must stand.

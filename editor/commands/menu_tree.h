@@ -23,11 +23,11 @@ inline bool item_only_opens(uint8_t code) { return code == kOpensMenu || code ==
 
 struct MenuItem {
   uint8_t command = 0;
-  uint8_t position = 0;    // column offset on the bar, row offset in pull-downs
+  uint8_t position = 0;  // column offset on the bar, row offset in pull-downs
   uint8_t valueKind = kNoValue;
-  uint8_t hotLetter = 0;   // index into the label
+  uint8_t hotLetter = 0;  // index into the label
   std::string label;
-  int pullDown = -1;       // the menu this item opens, -1 for none
+  int pullDown = -1;  // the menu this item opens, -1 for none
   // A label starting with a line character is a separator: never current.
   bool separator() const { return !label.empty() && static_cast<uint8_t>(label[0]) == 0xC4; }
 };
@@ -35,8 +35,8 @@ struct MenuItem {
 struct Menu {
   int level = 1;  // 1 the bar, 2 a title's pull-down, 3 an item's pull-down
   int left = 1, top = 1, width = 0, height = 0;  // the text area
-  int current = 1;         // 1-based; the item last used
-  bool childOpen = false;  // the current item's pull-down is open
+  int current = 1;                               // 1-based; the item last used
+  bool childOpen = false;                        // the current item's pull-down is open
   std::vector<MenuItem> items;
 };
 

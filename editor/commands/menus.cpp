@@ -38,8 +38,7 @@ constexpr size_t kHomeShown = 14;
 constexpr int kHelpBoxRow = 13;
 
 // Menu keys after translation: the control-key equivalents of the arrows.
-constexpr uint8_t kRight = 4, kUp = 5, kLeft = 19, kDown = 24, kHelp = 10, kEnter = 13,
-                  kEsc = 27;
+constexpr uint8_t kRight = 4, kUp = 5, kLeft = 19, kDown = 24, kHelp = 10, kEnter = 13, kEsc = 27;
 
 // The screen under one open menu box.
 struct Under {
@@ -103,8 +102,9 @@ void put_clipped(const Menu& m, int row, int col, const std::string& text, uint8
   for (size_t i = 0; i < text.size(); ++i) {
     const int c = col + static_cast<int>(i);
     if (c < m.left || c >= m.left + m.width) continue;
-    video().put(row, c, platform::Cell{static_cast<uint8_t>(text[i]),
-                                       static_cast<int>(i) == hot ? hotAttr : attr});
+    video().put(
+        row, c,
+        platform::Cell{static_cast<uint8_t>(text[i]), static_cast<int>(i) == hot ? hotAttr : attr});
   }
 }
 
@@ -157,15 +157,24 @@ void draw_frame(const Menu& m) {
       uint8_t ch = ' ';
       uint8_t attr = Colours[kMenuFrame];
       const bool isT = row == t, isB = row == b, isL = col == l, isR = col == r;
-      if (isT && isL) ch = s[0];
-      else if (isT && isR) ch = s[1];
-      else if (isB && isL) ch = s[2];
-      else if (isB && isR) ch = s[3];
-      else if (isT) ch = s[4];
-      else if (isB) ch = s[5];
-      else if (isL) ch = s[6];
-      else if (isR) ch = s[7];
-      else attr = Colours[kMenuText];
+      if (isT && isL)
+        ch = s[0];
+      else if (isT && isR)
+        ch = s[1];
+      else if (isB && isL)
+        ch = s[2];
+      else if (isB && isR)
+        ch = s[3];
+      else if (isT)
+        ch = s[4];
+      else if (isB)
+        ch = s[5];
+      else if (isL)
+        ch = s[6];
+      else if (isR)
+        ch = s[7];
+      else
+        attr = Colours[kMenuText];
       video().put(row, col, platform::Cell{ch, attr});
     }
 }
@@ -240,8 +249,8 @@ void refresh_under() {
 
 void show_key_help(const Menu& m) {
   if (!Installed.keyHelp) return;
-  const MenuItem* item = selectable(m, m.current) ? &m.items[static_cast<size_t>(m.current - 1)]
-                                                  : nullptr;
+  const MenuItem* item =
+      selectable(m, m.current) ? &m.items[static_cast<size_t>(m.current - 1)] : nullptr;
   std::string text;
   if (item != nullptr && !item_only_opens(item->command))
     text = keys_text(binding_of(item->command, 0));
@@ -254,12 +263,18 @@ uint8_t read_menu_key() {
   if (AbortFlag) return 0;
   if (key != 0) return dos::UpperAsciiChar(key);
   switch (key_read()) {
-    case sc::kRight: return kRight;
-    case sc::kUp: return kUp;
-    case sc::kLeft: return kLeft;
-    case sc::kDown: return kDown;
-    case sc::kF1: return kHelp;
-    default: return 0;
+    case sc::kRight:
+      return kRight;
+    case sc::kUp:
+      return kUp;
+    case sc::kLeft:
+      return kLeft;
+    case sc::kDown:
+      return kDown;
+    case sc::kF1:
+      return kHelp;
+    default:
+      return 0;
   }
 }
 
@@ -310,37 +325,59 @@ void help_on_item(const MenuItem& item) {
 bool on_off_value(uint8_t code) {
   const EditWindow* w = CurrentWindow;
   switch (code) {
-    case 51: return Zoomed;
-    case 106: return w != nullptr ? w->insertMode : Installed.insertMode;
-    case 107: return w != nullptr ? w->autoIndent : Installed.autoIndent;
-    case 146: return w != nullptr ? w->fixedTabs : Installed.fixedTabs;
-    case 134: return FileSettings.expandTabs;
-    case 149: return FileSettings.stripHighBit;
-    case 171: return FileSettings.writeTabs;
-    case 152: return Installed.keyHelp;
-    case 165: return SnowAvoid;
-    case 166: return Installed.blockCursorOn;
-    case 167: return Installed.lines43;
-    case 173: return Installed.startZoomed;
-    default: return false;
+    case 51:
+      return Zoomed;
+    case 106:
+      return w != nullptr ? w->insertMode : Installed.insertMode;
+    case 107:
+      return w != nullptr ? w->autoIndent : Installed.autoIndent;
+    case 146:
+      return w != nullptr ? w->fixedTabs : Installed.fixedTabs;
+    case 134:
+      return FileSettings.expandTabs;
+    case 149:
+      return FileSettings.stripHighBit;
+    case 171:
+      return FileSettings.writeTabs;
+    case 152:
+      return Installed.keyHelp;
+    case 165:
+      return SnowAvoid;
+    case 166:
+      return Installed.blockCursorOn;
+    case 167:
+      return Installed.lines43;
+    case 173:
+      return Installed.startZoomed;
+    default:
+      return false;
   }
 }
 
 std::string number_value(uint8_t code) {
   const EditWindow* w = CurrentWindow;
   switch (code) {
-    case 137: return std::to_string(Installed.tabSize);
-    case 133: return std::to_string(UndoStackLimit);
-    default: break;
+    case 137:
+      return std::to_string(Installed.tabSize);
+    case 133:
+      return std::to_string(UndoStackLimit);
+    default:
+      break;
   }
   if (w == nullptr) return "";
   switch (code) {
-    case 111: return std::to_string(w->rightMargin);
-    case 114: return std::to_string(w->leftMargin);
-    case 130: return std::to_string(w->pageLength);
-    case 131: return std::to_string(w->topMargin);
-    case 132: return std::to_string(w->bottomMargin);
-    default: return "";
+    case 111:
+      return std::to_string(w->rightMargin);
+    case 114:
+      return std::to_string(w->leftMargin);
+    case 130:
+      return std::to_string(w->pageLength);
+    case 131:
+      return std::to_string(w->topMargin);
+    case 132:
+      return std::to_string(w->bottomMargin);
+    default:
+      return "";
   }
 }
 
@@ -372,22 +409,26 @@ uint8_t menu_run() {
   if (Menus.menus.empty()) return kOpensMenu;
   if (under.size() != Menus.menus.size()) under.assign(Menus.menus.size(), Under{});
   prompt_hide_hint();
-  std::vector<size_t> chain = open_chain();
-  if (!MenuOpen) {
-    // Boxes some command took for closed (the last window's close) are
-    // forgotten, not put back: the screen under them is gone.
-    for (Under& u : under) u = Under{};
-    open_boxes(chain);
-    MenuOpen = true;
-  } else {
+  if (MenuOpen) {
     // Open again after a command: the settings shown may have changed.
-    for (size_t index : chain) draw_items(Menus.menus[index]);
+    for (size_t index : open_chain()) draw_items(Menus.menus[index]);
   }
-  hide_cursor();
-  size_t active = chain.back();
-  settle_current(Menus.menus[active]);
-  draw_items(Menus.menus[active]);
-  for (;;) {
+  settle_current(Menus.menus[open_chain().back()]);
+  for (bool first = true;; first = false) {
+    // The active menu is always the deepest open one, found afresh, so that
+    // whatever closed the menus meanwhile leaves nothing stale here.
+    const std::vector<size_t> chain = open_chain();
+    const size_t active = chain.back();
+    if (!MenuOpen) {
+      // Boxes some command took for closed (the last window's close) are
+      // forgotten, not put back: the screen under them is gone.
+      for (Under& u : under) u = Under{};
+      open_boxes(chain);
+      MenuOpen = true;
+    } else if (first) {
+      draw_items(Menus.menus[active]);
+    }
+    hide_cursor();
     if (!key_waiting()) {
       if (RedrawNeeded) refresh_under();
       show_key_help(Menus.menus[active]);
@@ -401,10 +442,7 @@ uint8_t menu_run() {
     switch (key) {
       case kRight:
       case kLeft:
-        if (m.level <= 2) {
-          move_title(key == kRight ? 1 : -1);
-          active = open_chain().back();
-        }
+        if (m.level <= 2) move_title(key == kRight ? 1 : -1);
         break;
       case kUp:
       case kDown:
@@ -417,10 +455,7 @@ uint8_t menu_run() {
       case kEsc:
         if (onBar) return kOpensMenu;
         close_box(active);
-        chain = open_chain();
-        chain.pop_back();
-        active = chain.back();
-        Menus.menus[active].childOpen = false;
+        Menus.menus[chain[chain.size() - 2]].childOpen = false;
         break;
       case kHelp:
         if (const MenuItem* item = current_item(m); item != nullptr) help_on_item(*item);
@@ -441,11 +476,7 @@ uint8_t menu_run() {
           draw_items(m);
         }
         const MenuItem* item = current_item(m);
-        if (item == nullptr) break;
-        if (open_child(active)) {
-          active = open_chain().back();
-          break;
-        }
+        if (item == nullptr || open_child(active)) break;
         return item->command;
       }
     }

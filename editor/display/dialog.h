@@ -29,7 +29,7 @@ constexpr int kDialogReserve = 2000;
 struct SavedBox {
   uint8_t* cells = nullptr;  // character/attribute pairs, row by row
   int left = 0, top = 0, width = 0, height = 0;
-  bool drawn = false;   // false: nothing was drawn (playback), or no memory
+  bool drawn = false;  // false: nothing was drawn (playback), or no memory
   bool fromHeap = false;
   explicit operator bool() const { return drawn; }
 };

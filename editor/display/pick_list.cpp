@@ -90,9 +90,12 @@ int pick_list(PickList& list) {
       }
       continue;
     }
-    if (key == kUp) list.current = list.current == list.first ? last : list.current - 1;
-    else if (key == kDown) list.current = list.current == last ? list.first : list.current + 1;
-    else if (key == kEnter) chosen = list.current;
+    if (key == kUp)
+      list.current = list.current == list.first ? last : list.current - 1;
+    else if (key == kDown)
+      list.current = list.current == last ? list.first : list.current + 1;
+    else if (key == kEnter)
+      chosen = list.current;
     else if (key >= '0' && key <= '9' && list.byDigit && key - '0' >= list.first &&
              key - '0' <= last)
       chosen = key - '0';
