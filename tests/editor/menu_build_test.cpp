@@ -159,7 +159,7 @@ TEST_F(MenuBuild, APickListTakesOnlyItsOwnKeys) {
   LastCommand = cmd::PlaybackMacro;
   std::string hint;
   m.console.key('N').key(0, platform::scan::kF1);
-  m.console.then([&] { hint = m.text(1, 1, 19); });
+  m.console.then([&] { hint = m.text(1, 1, 18); });
   m.console.key(0, platform::scan::kDown).key(13);
   EXPECT_EQ(pick_list(macros), 8) << "N chose nothing: the list is not lettered";
   CommandHelpHook = nullptr;
