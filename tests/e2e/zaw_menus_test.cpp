@@ -38,7 +38,9 @@ TEST(ZawMenus, InsertModeFromTheOptionsMenuShowsAtOnceAndEscEscLeaves) {
   s.settle(150);
   EXPECT_EQ(s.screen().dump(), before) << "a click means nothing to the menus";
 
+  // Each Esc on its own: two together are the terminal's Alt-Esc.
   s.press("Esc");
+  ASSERT_TRUE(s.waitFor([&] { return !s.screen().contains("Insert mode"); })) << s.screen().dump();
   s.press("Esc");
   ASSERT_TRUE(s.waitFor([&] { return !s.screen().contains("Options"); })) << s.screen().dump();
   EXPECT_TRUE(s.waitFor([&] { return s.screen().rowText(3).find("first") == 0; }))
