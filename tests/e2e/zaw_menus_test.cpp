@@ -46,7 +46,8 @@ TEST(ZawMenus, InsertModeFromTheOptionsMenuShowsAtOnceAndEscEscLeaves) {
   EXPECT_TRUE(s.waitFor([&] { return s.screen().rowText(3).find("first") == 0; }))
       << "the text under the bar is back: " << s.screen().dump();
   EXPECT_EQ(s.screen().text(14, 21, 29), "Overwrite");
-  EXPECT_TRUE(s.screen().cursorVisible());
+  EXPECT_EQ(s.screen().text(1, 64, 80), "<Esc> for menus  ") << s.screen().dump();
+  EXPECT_TRUE(s.waitFor([&] { return s.screen().cursorVisible(); }));
   EXPECT_FALSE(s.exited());
 }
 

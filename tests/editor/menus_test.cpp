@@ -353,7 +353,12 @@ TEST_F(MenuTest, OptionAndInformationCommandsBringTheMenuBackWhereItWas) {
 
 TEST_F(MenuTest, AfterAClosingCommandTheBarOpensOnTheTitleLastUsed) {
   start();
-  run_then(kEsc + "GT" + kEsc, [&] {
+  keys(kEsc + "GT");
+  m.console.then([&] {
+    EXPECT_FALSE(MenuOpen);
+    EXPECT_EQ(m.text(1, 64, 80), "<Esc> for menus  ") << "the resting line is back";
+  });
+  run_then(kEsc, [&] {
     EXPECT_EQ(m.attr(3, 29), colour(kMenuSelect)) << "Goto";
     EXPECT_EQ(m.attr(5, 30), colour(kNormalText)) << "no pull-down open";
   });
