@@ -65,10 +65,8 @@ void after_command(const CursorSpot& before, uint8_t code) {
   DeleteWordJoined = false;
   if (key_playback_pending() > 0) return;
   if (ScrollCount != 0) {
-    if (FindMacroReplaying)
-      ScrollCount = 0;
-    else
-      scroll_one();
+    if (FindMacroReplaying) ScrollCount = 0;
+    else scroll_one();
   }
   RedrawNeeded = true;
 }
@@ -77,44 +75,11 @@ void after_command(const CursorSpot& before, uint8_t code) {
 
 bool menu_stays_open(uint8_t code) {
   switch (code) {
-    case 38:
-    case 104:
-    case 105:
-    case 106:
-    case 107:
-    case 111:
-    case 113:
-    case 114:
-    case 115:
-    case 117:
-    case 118:
-    case 119:
-    case 121:
-    case 122:
-    case 123:
-    case 127:
-    case 128:
-    case 130:
-    case 131:
-    case 132:
-    case 133:
-    case 134:
-    case 135:
-    case 137:
-    case 139:
-    case 143:
-    case 146:
-    case 148:
-    case 149:
-    case 150:
-    case 152:
-    case 165:
-    case 166:
-    case 167:
-    case 171:
-    case 172:
-    case 173:
-    case 174:
+    case 38: case 104: case 105: case 106: case 107: case 111: case 113: case 114:
+    case 115: case 117: case 118: case 119: case 121: case 122: case 123: case 127:
+    case 128: case 130: case 131: case 132: case 133: case 134: case 135: case 137:
+    case 139: case 143: case 146: case 148: case 149: case 150: case 152: case 165:
+    case 166: case 167: case 171: case 172: case 173: case 174:
       return true;
     default:
       return false;

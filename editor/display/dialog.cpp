@@ -42,24 +42,15 @@ void draw_frame(const FrameStyle& s, int left, int top, int right, int bottom, i
       uint8_t ch = ' ';
       uint8_t attr = frame;
       const bool t = r == top, b = r == bottom, l = c == left, rt = c == right;
-      if (t && l)
-        ch = s[0];
-      else if (t && rt)
-        ch = s[1];
-      else if (b && l)
-        ch = s[2];
-      else if (b && rt)
-        ch = s[3];
-      else if (t)
-        ch = s[4];
-      else if (b)
-        ch = s[5];
-      else if (l)
-        ch = s[6];
-      else if (rt)
-        ch = s[7];
-      else
-        attr = inside;
+      if (t && l) ch = s[0];
+      else if (t && rt) ch = s[1];
+      else if (b && l) ch = s[2];
+      else if (b && rt) ch = s[3];
+      else if (t) ch = s[4];
+      else if (b) ch = s[5];
+      else if (l) ch = s[6];
+      else if (rt) ch = s[7];
+      else attr = inside;
       v.put(r, c, platform::Cell{ch, attr});
     }
 }
@@ -158,7 +149,7 @@ uint8_t ask_key(std::string_view text, int topRow, std::initializer_list<uint8_t
       continue;
     }
     code = (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z') ? letter(static_cast<char>(key))
-                                                                    : key;
+                                                                     : key;
     if (accepts(std::span<const uint8_t>(accepted.begin(), accepted.size()), code)) break;
   }
   box_close(box);
@@ -167,6 +158,7 @@ uint8_t ask_key(std::string_view text, int topRow, std::initializer_list<uint8_t
   CursorPlaceNeeded = true;
   return code;
 }
+
 
 bool ask_yes_no(std::string_view text) {
   int row = 20;
