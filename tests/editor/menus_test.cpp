@@ -501,3 +501,27 @@ TEST_F(MenuTest, APlayedMacroGoesThroughTheMenusAsTypedKeysDo) {
 
 }  // namespace
 }  // namespace editor::testing
+
+namespace editor::testing {
+namespace {
+
+// A recording made through the menus keeps the menu keys of its commands
+// and loses those that stopped it; played back, it drives the menus again.
+TEST_F(MenuTest, ARecordingThroughTheMenusPlaysBackThroughThem) {
+  write_file("A.TXT", "one\r\ntwo\r\nthree\r\n");
+  start({"A.TXT"});
+  const std::string record = ext(sc::kShiftF1 + 2);
+  keys(record + kDownKey + kDownKey + kEsc + "GT" + kEsc + "EMR" + "1\r");
+  m.console.then([&] {
+    EXPECT_EQ(Macros[1].body, kDownKey + kDownKey + kEsc + "GT");
+    EXPECT_FALSE(MenuOpen);
+  });
+  run_then(kDownKey + ext(sc::kAlt1), [&] {
+    EXPECT_EQ(CurrentWindow->curLine, CurrentWindow->topLine) << "the macro's Top of file ran";
+    EXPECT_FALSE(MenuOpen);
+  });
+  for (MacroSlot& slot : Macros) slot = MacroSlot{};
+}
+
+}  // namespace
+}  // namespace editor::testing
