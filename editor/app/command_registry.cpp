@@ -49,6 +49,7 @@ void commands_register() {
   block_commands_register();
   search_commands_register();
   help_commands_register();
+  menu_commands_register();
 }
 
 }  // namespace editor

@@ -111,11 +111,12 @@ void dispatch_command(uint8_t code) {
     bool resting = false;
     if (!MenuDone) {
       code = cmd::Menu;
-    } else if (MenuOpen && Hooks.closeMenus != nullptr) {
-      Hooks.closeMenus();
     } else {
+      // The menus go first, so that the line under them is the resting
+      // one again, as after a command typed at the keyboard.
+      if (MenuOpen && Hooks.closeMenus != nullptr) Hooks.closeMenus();
       prompt_restore();
-      resting = true;
+      resting = !MenuOpen;
     }
     // What a command left on the prompt line goes; the resting line just
     // put back stays, or the screen update would blank the menu hint.

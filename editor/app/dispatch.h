@@ -9,9 +9,6 @@
 
 namespace editor {
 
-// The code of the command that ran last.
-inline uint8_t LastCommand = 0;
-
 // The action of each command code; modules register theirs at start-up
 // (commands_register). A code without an action does nothing.
 using CommandAction = void (*)();
@@ -28,6 +25,8 @@ void block_commands_register();
 void search_commands_register();
 // Help, HelpStatus, HelpSection0-15, and the help hooks of the dialogs.
 void help_commands_register();
+// The pull-down menus' steps and Key help.
+void menu_commands_register();
 
 // Steps of the key reader and dispatcher that other modules provide. Null
 // means the module is not there: the step does nothing.

@@ -9,6 +9,7 @@
 #include "editor/commands/help.h"
 #include "editor/commands/install_areas.h"
 #include "editor/commands/macro_commands.h"
+#include "editor/commands/menus.h"
 #include "editor/commands/screen_toggles.h"
 #include "editor/commands/window_commands.h"
 #include "editor/display/bindings.h"
@@ -36,9 +37,14 @@ constexpr size_t kMaxCommandLine = 255;
 constexpr int kMaxArguments = 3;
 constexpr size_t kMaxPromptName = 80;
 
-bool has_wildcard(const std::string& arg) {
-  return arg.find_first_of("*?") != std::string::npos;
+// A message without the blank get_message adds.
+std::string message_text(int number) {
+  std::string text = get_message(number);
+  if (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
 }
+
+bool has_wildcard(const std::string& arg) { return arg.find_first_of("*?") != std::string::npos; }
 
 std::string find_home_directory() {
   std::string home = main_area_string(main_area::kHomeDirectory, 64);
@@ -61,6 +67,11 @@ void reset_state() {
 }  // namespace
 
 void editor_init(const std::vector<std::string>& args) {
+  std::string consoleText;
+  editor_init(args, consoleText);
+}
+
+bool editor_init(const std::vector<std::string>& args, std::string& consoleText) {
   hooks_install();
   load_cancel();  // its lines go with the old heap
   heap_init(heap_default_size());
@@ -75,16 +86,23 @@ void editor_init(const std::vector<std::string>& args) {
   bindings_derive();
   critical_install();
   key_flush();
+  // A menu description the menus cannot be built from ends the program
+  // before anything is drawn.
+  const int menuFault =
+      menus_prepare(MenuDescription.empty() ? default_menu_description() : MenuDescription);
+  if (menuFault != 0) {
+    consoleText = "\r\n" + message_text(menuFault) + "\r\n";
+    return false;
+  }
   macros_clear();
   commands_register();
   ArgumentCount = static_cast<int>(args.size());
+  return true;
 }
 
 bool editor_startup(std::string& consoleText) {
   if (DerivedKeys.openWindow.empty()) {
-    std::string text = get_message(msg::kNoOpenWindowKeys);
-    text.pop_back();  // the blank get_message adds
-    consoleText = "\r\n" + text + "\r\n";
+    consoleText = "\r\n" + message_text(msg::kNoOpenWindowKeys) + "\r\n";
     return false;
   }
   window_open_startup();
@@ -152,8 +170,8 @@ std::string command_line_text(const std::vector<std::string>& args, bool& lines4
   message = 0;
   if (args.empty()) return open + "\x18\r";
   std::string keys;
-  const int count = static_cast<int>(args.size()) < kMaxArguments
-                        ? static_cast<int>(args.size()) : kMaxArguments;
+  const int count =
+      static_cast<int>(args.size()) < kMaxArguments ? static_cast<int>(args.size()) : kMaxArguments;
   for (int i = 0; i < count; ++i) {
     std::string arg = args[static_cast<size_t>(i)];
     if (command_line_switch(arg)) {
@@ -213,7 +231,7 @@ void command_line_keys(const std::vector<std::string>& args) {
 
 int editor_main(const std::vector<std::string>& args, std::string& consoleText) {
   BreakCheckOff breakOff;
-  editor_init(args);
+  if (!editor_init(args, consoleText)) return 1;
   if (!editor_startup(consoleText)) return 1;
   command_line_keys(args);
   main_loop();

@@ -2,6 +2,8 @@
 // and companion files, and the command line turned into keys.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,12 @@ inline int ArgumentCount = 0;
 // is given back (the start-up refusal) goes into consoleText.
 int editor_main(const std::vector<std::string>& args, std::string& consoleText);
 
-// The initialisation sequence up to the start-up window.
+// The menu description the menus are built from; empty for the editor's own.
+inline std::span<const uint8_t> MenuDescription;
+
+// The initialisation sequence up to the start-up window; false, with the
+// text to leave on the console, when the menus cannot be built.
+bool editor_init(const std::vector<std::string>& args, std::string& consoleText);
 void editor_init(const std::vector<std::string>& args);
 // The start-up window and companion files; false when the editor cannot
 // start (the open-window command has no keys), with the text to show.

@@ -39,7 +39,9 @@ bool ask_and_open() {
   for (;;) {
     const std::string name =
         ask_file_name(message_text(msg::kPathname), kPromptRow, 0, Remembered.pathname, true);
-    if (name.empty()) return false;
+    // Esc gives up; an empty answer is the empty window NONAME (what the
+    // start without arguments answers).
+    if (name.empty() && AbortFlag) return false;
     if (file_open_into_window(name)) {
       RedrawNeeded = true;
       return true;

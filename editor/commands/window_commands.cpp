@@ -119,6 +119,8 @@ void CloseWindow(bool exitRequest) {
     ExitRequested = true;
   } else {
     if (OpenWindowCount == 1) window_new_file(CurrentWindow);
+    // A menu this was chosen from goes before the File menu opens anew.
+    if (MenuOpen && ScreenHooks.closeMenu != nullptr) ScreenHooks.closeMenu();
     MenuOpen = false;
     RedrawNeeded = true;
     if (WindowCommandHooks.openFileMenu != nullptr) WindowCommandHooks.openFileMenu();

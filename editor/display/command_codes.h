@@ -48,6 +48,10 @@ enum : uint8_t {
 
 constexpr int kCommandCount = 193;  // codes 0-192
 
+// The code of the command that ran last (set by the dispatcher): the help
+// topic of F1 in fields and pick lists.
+inline uint8_t LastCommand = 0;
+
 // The command's name ("GotoLine", "SetMarker3"), or "" for a code with no
 // command.
 std::string command_name(uint8_t code);

@@ -30,7 +30,7 @@ uint8_t emergencySave[80 * 50 * 2];
 
 int screen_rows() { return platform::video().rows(); }
 
-bool accepts(std::initializer_list<uint8_t> accepted, uint8_t code) {
+bool accepts(std::span<const uint8_t> accepted, uint8_t code) {
   return std::find(accepted.begin(), accepted.end(), code) != accepted.end();
 }
 
@@ -164,7 +164,7 @@ uint8_t ask_key(std::string_view text, int topRow, std::initializer_list<uint8_t
     }
     code = (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z') ? letter(static_cast<char>(key))
                                                                      : key;
-    if (accepts(accepted, code)) break;
+    if (accepts(std::span<const uint8_t>(accepted.begin(), accepted.size()), code)) break;
   }
   box_close(box);
   Installed.blockCursorOn = blockCursor;
@@ -184,6 +184,10 @@ bool ask_yes_no(std::string_view text) {
 }
 
 uint8_t ask_choice(std::initializer_list<uint8_t> accepted) {
+  return ask_choice(std::span<const uint8_t>(accepted.begin(), accepted.size()));
+}
+
+uint8_t ask_choice(std::span<const uint8_t> accepted) {
   namespace sc = platform::scan;
   // An extended key stands for the control character bound to it.
   static constexpr uint8_t kScans[] = {sc::kEnd,   sc::kPgDn, sc::kPgUp, sc::kHome,

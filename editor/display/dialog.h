@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 namespace editor {
@@ -28,7 +29,7 @@ constexpr int kDialogReserve = 2000;
 struct SavedBox {
   uint8_t* cells = nullptr;  // character/attribute pairs, row by row
   int left = 0, top = 0, width = 0, height = 0;
-  bool drawn = false;   // false: nothing was drawn (playback), or no memory
+  bool drawn = false;  // false: nothing was drawn (playback), or no memory
   bool fromHeap = false;
   explicit operator bool() const { return drawn; }
 };
@@ -56,6 +57,7 @@ bool ask_yes_no(std::string_view text);
 // One key for menus, lists and viewers: lower case raised, extended keys
 // as their control-key equivalents; repeats until accepted or aborted.
 uint8_t ask_choice(std::initializer_list<uint8_t> accepted);
+uint8_t ask_choice(std::span<const uint8_t> accepted);
 
 // Shows the message for an I/O result (128's text for a critical error,
 // a result above 255); false when the result is 0.

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "editor/display/colours.h"
+#include "editor/display/command_codes.h"
 #include "editor/display/dialog.h"
+#include "editor/display/help_hook.h"
 #include "editor/display/keyboard.h"
 #include "editor/display/message.h"
 #include "editor/display/prompt.h"
@@ -65,26 +67,42 @@ int pick_list(PickList& list) {
     box = titled_window_open(kSingleFrame, title, list.left, list.top, right, bottom);
     prompt_show(get_message(list.hintMessage));
   }
+  // Only the keys this list answers: the digits of a numbered list, the
+  // items' first letters with letter selection.
+  std::vector<uint8_t> accepted{kUp, kDown, kEnter, kEsc, kHelp};
+  if (list.byDigit)
+    for (uint8_t d = '0'; d <= '9'; ++d) accepted.push_back(d);
+  if (list.byLetter)
+    for (const std::string& item : list.items)
+      if (const char c = first_letter(item); c != 0) accepted.push_back(static_cast<uint8_t>(c));
   int chosen = -1;
   for (;;) {
     if (box.drawn) draw_items(list, right - list.left - 1);
-    const uint8_t key = ask_choice({kUp, kDown, kEnter, kEsc, kHelp, '0', '1', '2', '3', '4',
-                                    '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F', 'G',
-                                    'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S',
-                                    'T', 'U', 'V', 'W', 'X', 'Y', 'Z'});
+    const uint8_t key = ask_choice(accepted);
     if (AbortFlag || key == kEsc) {
       AbortFlag = true;
       break;
     }
-    if (key == kUp) list.current = list.current == list.first ? last : list.current - 1;
-    else if (key == kDown) list.current = list.current == last ? list.first : list.current + 1;
-    else if (key == kEnter) chosen = list.current;
+    if (key == kHelp) {
+      if (CommandHelpHook != nullptr) {
+        CommandHelpHook(LastCommand);
+        if (visible) prompt_show(get_message(list.hintMessage));
+      }
+      continue;
+    }
+    if (key == kUp)
+      list.current = list.current == list.first ? last : list.current - 1;
+    else if (key == kDown)
+      list.current = list.current == last ? list.first : list.current + 1;
+    else if (key == kEnter)
+      chosen = list.current;
     else if (key >= '0' && key <= '9' && list.byDigit && key - '0' >= list.first &&
              key - '0' <= last)
       chosen = key - '0';
-    else if (key >= 'A' && key <= 'Z' && list.byLetter) {
+    else if (list.byLetter) {
       for (int i = 0; i < count && chosen < 0; ++i)
-        if (first_letter(list.items[static_cast<size_t>(i)]) == key) chosen = list.first + i;
+        if (static_cast<uint8_t>(first_letter(list.items[static_cast<size_t>(i)])) == key)
+          chosen = list.first + i;
     }
     if (chosen >= 0) {
       list.current = chosen;

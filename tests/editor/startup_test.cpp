@@ -18,6 +18,7 @@
 #include "editor/commands/command_state.h"
 #include "editor/commands/install_areas.h"
 #include "editor/commands/macro_commands.h"
+#include "editor/commands/menus.h"
 #include "editor/commands/search.h"
 #include "editor/display/bindings.h"
 #include "editor/display/colours.h"
@@ -427,6 +428,8 @@ TEST_F(Startup, StartUpWiresEveryHookAndEveryBuiltCommand) {
   TextLayerHooks = TextHooks{};
   Hooks = DispatchHooks{};
   WindowCommandHooks = WindowHooks{};
+  ScreenHooks = ScreenMenuHooks{};
+  MenuHooks = MenuHookTable{};
   for (CommandAction& a : CommandActions) a = nullptr;
   editor_init({});
 
@@ -463,13 +466,22 @@ TEST_F(Startup, StartUpWiresEveryHookAndEveryBuiltCommand) {
       cmd::SetMarkerMenu, cmd::GotoMarkerMenu, cmd::ToggleColumnBlock, cmd::Undo, cmd::UndoAll,
       cmd::ClearUndo, cmd::UndoLimit, cmd::RestoreLine,
       // Search.
-      cmd::Find, cmd::Replace, cmd::FindApplyMacro, cmd::FindAgain};
+      cmd::Find, cmd::Replace, cmd::FindApplyMacro, cmd::FindAgain,
+      // Menus.
+      cmd::ToggleKeyHelp};
   for (int i = 0; i < 10; ++i) {
     built.insert(cmd::SetMarker0 + i);
     built.insert(cmd::GotoMarker0 + i);
   }
   EXPECT_NE(Hooks.saveRestoreLine, nullptr);
   EXPECT_NE(SearchHookTable.processKey, nullptr);
+  EXPECT_NE(Hooks.runMenu, nullptr);
+  EXPECT_NE(Hooks.closeMenus, nullptr);
+  EXPECT_NE(ScreenHooks.redrawMenu, nullptr);
+  EXPECT_NE(ScreenHooks.closeMenu, nullptr);
+  EXPECT_NE(MenuHooks.idleWork, nullptr);
+  EXPECT_NE(WindowCommandHooks.openFileMenu, nullptr);
+  EXPECT_NE(WindowCommandHooks.pickWindow, nullptr);
   for (int i = 0; i < 9; ++i) {
     built.insert(cmd::PlayMacro1 + i);
     built.insert(cmd::PlayRecording1 + i);
