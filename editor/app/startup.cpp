@@ -9,6 +9,7 @@
 #include "editor/commands/install_areas.h"
 #include "editor/commands/macro_commands.h"
 #include "editor/commands/screen_toggles.h"
+#include "editor/commands/setup.h"
 #include "editor/commands/window_commands.h"
 #include "editor/display/bindings.h"
 #include "editor/display/critical.h"
@@ -35,9 +36,7 @@ constexpr size_t kMaxCommandLine = 255;
 constexpr int kMaxArguments = 3;
 constexpr size_t kMaxPromptName = 80;
 
-bool has_wildcard(const std::string& arg) {
-  return arg.find_first_of("*?") != std::string::npos;
-}
+bool has_wildcard(const std::string& arg) { return arg.find_first_of("*?") != std::string::npos; }
 
 std::string find_home_directory() {
   std::string home = main_area_string(main_area::kHomeDirectory, 64);
@@ -65,6 +64,7 @@ void editor_init(const std::vector<std::string>& args) {
   heap_init(heap_default_size());
   undo_forget();  // its lines went with the old arena
   install_areas_apply();
+  ProgramFile = dos::ProgramHostPath();
   UndoStackLimit = Installed.undoLimit;
   file_options_from_install_area();
   file_formats_reset();
@@ -152,8 +152,8 @@ std::string command_line_text(const std::vector<std::string>& args, bool& lines4
   message = 0;
   if (args.empty()) return open + "\x18\r";
   std::string keys;
-  const int count = static_cast<int>(args.size()) < kMaxArguments
-                        ? static_cast<int>(args.size()) : kMaxArguments;
+  const int count =
+      static_cast<int>(args.size()) < kMaxArguments ? static_cast<int>(args.size()) : kMaxArguments;
   for (int i = 0; i < count; ++i) {
     std::string arg = args[static_cast<size_t>(i)];
     if (command_line_switch(arg)) {
@@ -215,6 +215,10 @@ int editor_main(const std::vector<std::string>& args, std::string& consoleText) 
   BreakCheckOff breakOff;
   editor_init(args);
   if (!editor_startup(consoleText)) return 1;
+  if (InstallAreasDamaged) {
+    redraw_all();
+    show_error(msg::kStoredSetupDamaged);
+  }
   command_line_keys(args);
   main_loop();
   screen_restore();

@@ -91,5 +91,15 @@ constexpr int kReplaceOptions = 337;
 constexpr int kReplaceWith = 338;
 constexpr int kReplaceQuestion = 339;
 constexpr int kReplacementsMade = 445;
+constexpr int kMainProgramNotFound = 39;
+constexpr int kStoredDefaultsIn = 401;
+constexpr int kColors = 362;
+constexpr int kChoices = 374;
+constexpr int kColorsHint = 375;
+constexpr int kChoicesHint = 376;
+constexpr int kColourItemFirst = 406;  // Normal Text ... 414 Menu Hilite
+constexpr int kSetupNotStored = 460;
+constexpr int kIsReadOnly = 461;
+constexpr int kStoredSetupDamaged = 462;
 
 }  // namespace editor::msg
