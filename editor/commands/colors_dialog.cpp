@@ -25,8 +25,6 @@ constexpr int kListLeft = 5, kListTop = 7, kListRight = 26, kListBottom = 17;
 constexpr int kGridLeft = 31, kGridTop = 10, kGridRight = 48, kGridBottom = 19;
 constexpr uint8_t kItemMark = 0x10, kCell = 0x07, kOldCell = 0xFE, kSelectedCell = 0x0F;
 
-int currentItem = 0;  // remembered between uses
-
 // A message without the blank get_message adds.
 std::string message_text(int number) {
   std::string text = get_message(number);
@@ -40,7 +38,7 @@ void draw_item(int item, bool visible) {
   if (!visible) return;
   const int row = kListTop + 1 + item;
   const std::string name = item_name(item);
-  put_text(std::string(1, item == currentItem ? char(kItemMark) : ' '), row, kListLeft + 1,
+  put_text(std::string(1, item == ColorsItem ? char(kItemMark) : ' '), row, kListLeft + 1,
            Colours[kMenuText]);
   put_text(name.substr(1), row, kListLeft + 2, Colours[item]);
 }
@@ -61,7 +59,7 @@ void show_help() {
 
 // The chooser for the current item; true when its colour changed.
 bool choose_colour(bool visible) {
-  const int item = currentItem;
+  const int item = ColorsItem;
   const uint8_t old = Colours[item];
   int fg = old & 0x0F, bg = (old >> 4) & 0x07;
   SavedBox box;
@@ -111,14 +109,14 @@ void colors_dialog() {
   for (;;) {
     const uint8_t key = ask_choice({kUp, kDown, kLeft, kRight, kEnter, kEsc, kHelp});
     if (AbortFlag || key == kEsc) break;
-    const int was = currentItem;
-    if (key == kUp) currentItem = currentItem == 0 ? kItems - 1 : currentItem - 1;
-    if (key == kDown) currentItem = currentItem == kItems - 1 ? 0 : currentItem + 1;
+    const int was = ColorsItem;
+    if (key == kUp) ColorsItem = ColorsItem == 0 ? kItems - 1 : ColorsItem - 1;
+    if (key == kDown) ColorsItem = ColorsItem == kItems - 1 ? 0 : ColorsItem + 1;
     if (key == kHelp) show_help();
     if (key == kEnter) changed = choose_colour(box.drawn) || changed;
     if (AbortFlag) break;
     draw_item(was, box.drawn);
-    draw_item(currentItem, box.drawn);
+    draw_item(ColorsItem, box.drawn);
   }
   if (box.drawn) titled_window_close(box);
   if (visible) prompt_put_back(prompt);

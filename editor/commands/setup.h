@@ -33,6 +33,8 @@ bool store_area(const std::string& file, std::string_view signature, const uint8
 // The settings in use into the areas in memory, then into the program file.
 void save_setup();
 void colors_dialog();
+// The Colors dialog's current item (0-8), remembered between uses.
+inline int ColorsItem = 0;
 
 void ToggleKeyHelp();
 

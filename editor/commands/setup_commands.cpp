@@ -90,9 +90,12 @@ bool store_areas(const std::string& file, std::span<const AreaWrite> areas) {
   }
   const dos::Result r = dos::ReplaceHostFile(file, image);
   if (r == dos::err::kOk) return true;
-  if (r == dos::err::kFileNotFound) show_error(msg::kMainProgramNotFound);
-  else if (r == dos::err::kAccessDenied) refuse_read_only(file);
-  else show_error(msg::kDiskWriteErrorOccurred);  // full, failing or refused mid-way
+  if (r == dos::err::kFileNotFound)
+    show_error(msg::kMainProgramNotFound);
+  else if (r == dos::err::kAccessDenied)
+    refuse_read_only(file);
+  else
+    show_error(msg::kDiskWriteErrorOccurred);  // full, failing or refused mid-way
   return false;
 }
 

@@ -1,3 +1,5 @@
+#include "editor/commands/setup.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "editor/commands/install_areas.h"
-#include "editor/commands/setup.h"
 #include "editor/display/bindings.h"
 #include "editor/display/colours.h"
 #include "editor/display/dialog.h"
@@ -146,12 +147,14 @@ TEST_F(SetupTest, StoreAreaFindsTheSignatureOnceAndRewritesOnlyItsData) {
     write_all(program, c.file);
     StoreReadSize = c.readSize;
     ErrorFlag = false;
-    const bool stored =
-        store_area(program.string(), sig, reinterpret_cast<const uint8_t*>(data.data()), data.size());
+    const bool stored = store_area(program.string(), sig,
+                                   reinterpret_cast<const uint8_t*>(data.data()), data.size());
     EXPECT_EQ(stored, c.stored);
     std::string expected = c.file;
-    if (c.stored) expected.replace(data_at(c.file, sig), data.size(), data);
-    else EXPECT_EQ(last_error_number(), 240);
+    if (c.stored)
+      expected.replace(data_at(c.file, sig), data.size(), data);
+    else
+      EXPECT_EQ(last_error_number(), 240);
     EXPECT_EQ(read_all(program), expected) << "every other byte unchanged";
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"zaw"}) << "nothing left beside it";
   }
@@ -169,10 +172,12 @@ TEST_F(SetupTest, SaveSetupStoresBothAreasAndKeepsModeAndTheRunningImage) {
   Colours[kMenuSelect] = 0x1E;
   save_setup();
   EXPECT_FALSE(ErrorFlag);
-  EXPECT_TRUE(console.showed(" Stored defaults in " + shown(program) + " - Press <Esc> to continue "));
+  EXPECT_TRUE(
+      console.showed(" Stored defaults in " + shown(program) + " - Press <Esc> to continue "));
   const std::string after = read_all(program);
   ASSERT_EQ(after.size(), before.size());
-  const size_t main = data_at(after, signature("MAIN")), screen = data_at(after, signature("SCREEN"));
+  const size_t main = data_at(after, signature("MAIN")),
+               screen = data_at(after, signature("SCREEN"));
   EXPECT_EQ(uint8_t(after[main + main_area::kRightMargin]), 72);
   EXPECT_EQ(uint8_t(after[main + main_area::kInsertMode]), 0);
   EXPECT_EQ(uint8_t(after[main + main_area::kUndoLimit]), 99);
