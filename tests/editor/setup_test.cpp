@@ -262,6 +262,12 @@ TEST_F(SetupTest, AFailedSaveLeavesTheProgramFileAsItWasAndNothingBeside) {
                              " is read-only - Press <Esc> to continue "));
 }
 
+TEST(ProgramFileTest, APackageManagedProgramIsNeverReplacedEvenByRoot) {
+  if (!fs::exists("/usr/bin/env")) GTEST_SKIP() << "no /usr/bin/env here";
+  EXPECT_EQ(dos::HostFileWritable("/usr/bin/env"), dos::err::kAccessDenied);
+  EXPECT_EQ(dos::HostFileWritable("/no/such/program"), dos::err::kFileNotFound);
+}
+
 TEST_F(SetupTest, TheFileSizeLimitIsADiskWriteErrorNotACrash) {
   const std::string before = fixture(64 * 1024);
   write_all(program, before);
