@@ -28,6 +28,17 @@ std::string shown_name(const std::string& host) {
   return host;
 }
 
+// The message around a file name, the name shortened from the left to keep
+// the box on the screen: the end of a path tells most.
+std::string around_name(const std::string& before, const std::string& host,
+                        const std::string& after) {
+  constexpr size_t kBoxText = 78;
+  std::string name = shown_name(host);
+  const size_t room = kBoxText - std::min(kBoxText - 4, before.size() + after.size());
+  if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
+  return before + name + after;
+}
+
 // A box only Esc closes, in the error colours when it reports a failure.
 void esc_box(const std::string& text, int kind) {
   if (kind == kErrorBox) {
@@ -42,8 +53,8 @@ void esc_box(const std::string& text, int kind) {
 }
 
 void refuse_read_only(const std::string& file) {
-  esc_box(get_message(msg::kSetupNotStored) + shown_name(file) + get_message(msg::kIsReadOnly) +
-              "-" + get_message(msg::kPressEscToContinue),
+  esc_box(around_name(get_message(msg::kSetupNotStored), file,
+                      get_message(msg::kIsReadOnly) + "-" + get_message(msg::kPressEscToContinue)),
           kErrorBox);
 }
 
@@ -143,8 +154,8 @@ void save_setup() {
   const bool stored = store_areas(ProgramFile, areas);
   prompt_restore();
   if (!stored) return;
-  esc_box(get_message(msg::kStoredDefaultsIn) + shown_name(ProgramFile) + " -" +
-              get_message(msg::kPressEscToContinue),
+  esc_box(around_name(get_message(msg::kStoredDefaultsIn), ProgramFile,
+                      " -" + get_message(msg::kPressEscToContinue)),
           kOrdinaryBox);
 }
 

@@ -255,11 +255,17 @@ TEST_F(SetupTest, AFailedSaveLeavesTheProgramFileAsItWasAndNothingBeside) {
       EXPECT_TRUE(names_in(dir).empty());
     }
   }
+  // A name too long for the box is shortened from the left.
+  program = dir / "LONGNAME" / "LONGNAME" / "LONGNAME" / "ZAW";
+  fs::create_directories(program.parent_path());
   write_all(program, fixture());
   fs::permissions(program, fs::perms(0555));
+  ProgramFile = program.string();
   save_setup();
-  EXPECT_TRUE(console.showed(" Setup not stored: " + shown(program) +
-                             " is read-only - Press <Esc> to continue "));
+  EXPECT_TRUE(console.showed(" Setup not stored: ..."));
+  EXPECT_TRUE(console.showed("NAME"
+                             "\\ZAW is read-only - Press <Esc> to continue ") ||
+              console.showed("NAME/ZAW is read-only - Press <Esc> to continue "));
 }
 
 TEST(ProgramFileTest, APackageManagedProgramIsNeverReplacedEvenByRoot) {
