@@ -263,8 +263,7 @@ TEST_F(SetupTest, AFailedSaveLeavesTheProgramFileAsItWasAndNothingBeside) {
   ProgramFile = program.string();
   save_setup();
   EXPECT_TRUE(console.showed(" Setup not stored: ..."));
-  EXPECT_TRUE(console.showed("NAME"
-                             "\\ZAW is read-only - Press <Esc> to continue ") ||
+  EXPECT_TRUE(console.showed("NAME\\ZAW is read-only - Press <Esc> to continue ") ||
               console.showed("NAME/ZAW is read-only - Press <Esc> to continue "));
 }
 
