@@ -5,6 +5,7 @@
 #include "editor/app/dispatch.h"
 #include "editor/commands/macro_commands.h"
 #include "editor/commands/screen_toggles.h"
+#include "editor/commands/setup.h"
 #include "editor/commands/window_commands.h"
 
 namespace editor {
@@ -12,9 +13,13 @@ namespace editor {
 namespace {
 
 template <int Slot>
-void play_macro() { PlayMacroSlot(Slot); }
+void play_macro() {
+  PlayMacroSlot(Slot);
+}
 template <int Count>
-void play_recording() { PlayRecordingCount(Count); }
+void play_recording() {
+  PlayRecordingCount(Count);
+}
 
 template <int... N>
 void register_numbered(std::integer_sequence<int, N...>) {
@@ -37,6 +42,8 @@ void commands_register() {
   CommandActions[cmd::ToggleSnow] = [] { ToggleSnow(); };
   CommandActions[cmd::ToggleBlockCursor] = [] { ToggleBlockCursor(); };
   CommandActions[cmd::Toggle43Lines] = [] { Toggle43Lines(); };
+  CommandActions[cmd::Colors] = [] { colors_dialog(); };
+  CommandActions[cmd::SaveSetup] = [] { save_setup(); };
   CommandActions[cmd::LoadMacros] = [] { LoadMacros(); };
   CommandActions[cmd::StoreMacros] = [] { StoreMacros(); };
   CommandActions[cmd::RecordMacro] = [] { RecordMacro(); };

@@ -11,6 +11,7 @@
 #include "editor/commands/macro_commands.h"
 #include "editor/commands/menus.h"
 #include "editor/commands/screen_toggles.h"
+#include "editor/commands/setup.h"
 #include "editor/commands/window_commands.h"
 #include "editor/display/bindings.h"
 #include "editor/display/critical.h"
@@ -77,6 +78,7 @@ bool editor_init(const std::vector<std::string>& args, std::string& consoleText)
   heap_init(heap_default_size());
   undo_forget();  // its lines went with the old arena
   install_areas_apply();
+  ProgramFile = dos::ProgramHostPath();
   UndoStackLimit = Installed.undoLimit;
   file_options_from_install_area();
   file_formats_reset();
@@ -233,6 +235,10 @@ int editor_main(const std::vector<std::string>& args, std::string& consoleText) 
   BreakCheckOff breakOff;
   if (!editor_init(args, consoleText)) return 1;
   if (!editor_startup(consoleText)) return 1;
+  if (InstallAreasDamaged) {
+    redraw_all();
+    show_error(msg::kStoredSetupDamaged);
+  }
   command_line_keys(args);
   main_loop();
   screen_restore();

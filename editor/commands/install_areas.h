@@ -36,26 +36,29 @@ constexpr int kDefaultExtension = 2;  // string of up to 3
 constexpr int kTabSize = 6;           // 16-bit
 constexpr int kExpandTabs = 8;
 constexpr int kWriteTabs = 9;
-constexpr int kPrinterFile = 10;      // string of up to 64, unused here
+constexpr int kPrinterFile = 10;  // string of up to 64, unused here
 constexpr int kStripHighBit = 143;
-constexpr int kHomeDirectory = 144;   // string of up to 64
+constexpr int kHomeDirectory = 144;  // string of up to 64
 constexpr int kKeyHelp = 209;
 constexpr int kZoomState = 210;
 constexpr int kInsertMode = 211;
 constexpr int kAutoIndent = 212;
 constexpr int kFixedTabs = 217;
-constexpr int kLeftMargin = 219;      // 16-bit
-constexpr int kRightMargin = 221;     // 16-bit
-constexpr int kTopMargin = 223;       // 16-bit
-constexpr int kBottomMargin = 225;    // 16-bit
-constexpr int kPageLength = 227;      // 16-bit
+constexpr int kLeftMargin = 219;    // 16-bit
+constexpr int kRightMargin = 221;   // 16-bit
+constexpr int kTopMargin = 223;     // 16-bit
+constexpr int kBottomMargin = 225;  // 16-bit
+constexpr int kPageLength = 227;    // 16-bit
 }  // namespace main_area
 
 extern ScreenArea ScreenInstallation;
 extern MainArea MainInstallation;
 
-// Copies the areas into the settings the editor works from (Installed).
+// Copies the areas into the settings the editor works from (Installed),
+// first giving every stored field that is out of range its default.
 void install_areas_apply();
+// Set by install_areas_apply when it had to repair a field.
+extern bool InstallAreasDamaged;
 // A string field of the main area (length byte and characters).
 std::string main_area_string(int offset, int capacity);
 

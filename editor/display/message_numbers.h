@@ -108,5 +108,16 @@ constexpr int kLeaveHelp = 298;
 constexpr int kNextPage = 299;
 constexpr int kPriorPage = 300;
 constexpr int kHelpSections = 324;
+// Colours and the stored setup.
+constexpr int kMainProgramNotFound = 39;
+constexpr int kStoredDefaultsIn = 401;
+constexpr int kColors = 362;
+constexpr int kChoices = 374;
+constexpr int kColorsHint = 375;
+constexpr int kChoicesHint = 376;
+constexpr int kColourItemFirst = 406;  // Normal Text ... 414 Menu Hilite
+constexpr int kSetupNotStored = 460;
+constexpr int kIsReadOnly = 461;
+constexpr int kStoredSetupDamaged = 462;
 
 }  // namespace editor::msg

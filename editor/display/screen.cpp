@@ -63,7 +63,8 @@ void set_shapes() {
 void apply_cursor_shape() {
   const bool insert = CurrentWindow != nullptr && CurrentWindow->insertMode;
   video().setCursorType(Installed.blockCursorOn ? kHiddenShape
-                                                : insert ? InsertShape : OverwriteShape);
+                        : insert                ? InsertShape
+                                                : OverwriteShape);
 }
 
 // A waiting key stops drawing and counting after every fourth row, unless
@@ -81,12 +82,13 @@ bool cut_short() {
 // line, off the path of every redraw.
 [[gnu::cold, gnu::noinline]] void status_owed() { RedrawNeeded = true; }
 
-
 std::string file_part(const std::string& name) {
   const size_t cut = name.find_last_of(":\\");
   return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 }  // namespace
+
+bool screen_monochrome() { return startMode == 7 || startMode == 0 || startMode == 2; }
 
 void screen_init() {
   platform::VideoState& state = platform::machine().videoState;
@@ -96,18 +98,24 @@ void screen_init() {
   ColourAdapter = state.mode != 7;
   if (ColourAdapter) {
     switch (state.adapter) {
-      case platform::Adapter::Vga: VgaPresent = EgaPresent = true; break;
-      case platform::Adapter::Ega: EgaPresent = true; break;
-      case platform::Adapter::Mcga: Installed.noSnowCheck = true; break;
-      default: break;
+      case platform::Adapter::Vga:
+        VgaPresent = EgaPresent = true;
+        break;
+      case platform::Adapter::Ega:
+        EgaPresent = true;
+        break;
+      case platform::Adapter::Mcga:
+        Installed.noSnowCheck = true;
+        break;
+      default:
+        break;
     }
   }
   if (EgaPresent && video().rows() - 1 > 40) Installed.lines43 = true;
   if (state.mode <= 1) state.mode = static_cast<uint8_t>(state.mode + 2);
   LastRow = 25;
   if (video().rows() != 25 && !Installed.lines43) video().setRows(25);
-  const bool mono = startMode == 7 || startMode == 0 || startMode == 2;
-  Colours = mono ? Installed.monoColours : Installed.colourColours;
+  Colours = screen_monochrome() ? Installed.monoColours : Installed.colourColours;
   set_shapes();
   if (ColourAdapter && EgaPresent) {
     Installed.noSnowCheck = true;
@@ -160,7 +168,8 @@ void set_lines_43(bool on) {
 
 void put_text(std::string_view text, int row, int col, uint8_t attr) {
   for (size_t i = 0; i < text.size(); ++i)
-    video().put(row, col + static_cast<int>(i), platform::Cell{static_cast<uint8_t>(text[i]), attr});
+    video().put(row, col + static_cast<int>(i),
+                platform::Cell{static_cast<uint8_t>(text[i]), attr});
 }
 
 void put_attr(int count, int row, int col, uint8_t attr) {
@@ -223,8 +232,7 @@ void draw_text_row(const EditWindow* w, int screenRow, const TextLine* line) {
       }
     }
   }
-  if (Installed.blockCursorOn && w == CurrentWindow &&
-      screenRow == w->textTop + w->cursorRow - 1) {
+  if (Installed.blockCursorOn && w == CurrentWindow && screenRow == w->textTop + w->cursorRow - 1) {
     const int i = w->cursorCol - h;
     if (i >= 0 && i < kWidth) {
       BlockCursorCell = BlockCursorMemory{screenRow, i + 1, rowAttrs[i]};
@@ -403,8 +411,7 @@ void show_match(int a, int b, uint8_t attr, bool wait) {
 
 void redraw_and_pause(int ms) {
   redraw_all();
-  for (int waited = 0; waited < ms && !AbortFlag && !key_waiting(); waited += 5)
-    platform::Delay(5);
+  for (int waited = 0; waited < ms && !AbortFlag && !key_waiting(); waited += 5) platform::Delay(5);
 }
 
 }  // namespace editor

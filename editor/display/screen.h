@@ -24,6 +24,9 @@ inline uint16_t InsertShape = 0x0507;
 constexpr uint16_t kHiddenShape = 0x2000;
 
 void screen_init();
+// The start mode is a monochrome one (7, or the black-and-white 0 and 2):
+// the colours in use are the monochrome set.
+bool screen_monochrome();
 void screen_restore();
 // Switches 43/50-line mode on or off; the windows follow.
 void set_lines_43(bool on);

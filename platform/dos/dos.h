@@ -322,6 +322,26 @@ Result AbandonReplacement(Handle handle);
 // so that it survives a crash before anything else relies on it (the source
 // a move then erases). Non-regular files: kAccessDenied, never opened.
 Result SyncFile(std::string_view path);
+// The running program's own file as a host path, resolved through links
+// at the first call (make it early: a later rename or upgrade moves the
+// name, not the running image). Empty when the host does not tell.
+const std::string& ProgramHostPath();
+// Reads a whole regular host file, `chunk` bytes a read.
+Result ReadHostFile(std::string_view host, std::vector<uint8_t>& data, size_t chunk = 32256);
+// kOk when the host file can be replaced: a regular file with its owner
+// write bit, in a writable directory that also has its owner write bit, on
+// a file system mounted writable, and not a package-managed program under
+// /usr (except /usr/local). Otherwise kAccessDenied, or kFileNotFound.
+Result HostFileWritable(std::string_view host);
+// Gives a host file a whole new content without ever leaving it half
+// written: the data goes into a hidden new file beside it with its
+// permission bits (set-id bits dropped) and, where allowed, owner and
+// group; flushed; renamed over the file; the directory flushed. On any
+// failure the file stays byte for byte as it was and the new file is
+// removed. Running programs keep their image. kDiskFull when the data did
+// not all fit (a full disk, the file size limit).
+Result ReplaceHostFile(std::string_view host, std::span<const uint8_t> data);
+
 // A new file beside `path` (the current directory's NONAME when empty)
 // named after it with ".zaw-rescue" (then "-2", "-3" ...) appended, never
 // an existing file; `hostName` is that name on the host. Until Close finds

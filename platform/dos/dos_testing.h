@@ -7,4 +7,9 @@ namespace dos::testing {
 // (attributes then live in memory for the run). On by default: false.
 void SimulateNoXattrs(bool on);
 
+// Makes ReplaceHostFile fail at one step, as a full disk (Write) or a
+// refused rename (Rename) would, until set back to None.
+enum class ReplaceStep { None, Write, Rename };
+void FailReplaceStep(ReplaceStep step);
+
 }  // namespace dos::testing

@@ -65,7 +65,7 @@ TEST(MessageTableTest, EntriesAreAscendingRecordsEndedByZero) {
     at += 3 + kMessageTable[at + 2];
     ++count;
   }
-  EXPECT_EQ(count, 190);
+  EXPECT_EQ(count, 193);
   EXPECT_EQ(at + 2, kMessageTableSize);
 }
 

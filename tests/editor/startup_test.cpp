@@ -467,8 +467,8 @@ TEST_F(Startup, StartUpWiresEveryHookAndEveryBuiltCommand) {
       cmd::ClearUndo, cmd::UndoLimit, cmd::RestoreLine,
       // Search.
       cmd::Find, cmd::Replace, cmd::FindApplyMacro, cmd::FindAgain,
-      // Menus.
-      cmd::ToggleKeyHelp};
+      // Menus, colours and the stored setup.
+      cmd::ToggleKeyHelp, cmd::Colors, cmd::SaveSetup};
   for (int i = 0; i < 10; ++i) {
     built.insert(cmd::SetMarker0 + i);
     built.insert(cmd::GotoMarker0 + i);
