@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -55,6 +56,13 @@ class Console {
   // screen is drawn again on resume.
   virtual void suspend() {}
   virtual void resume() {}
+  // While the terminal is handed over: the descriptor a child program gets
+  // as its terminal (-1 when there is none: the child keeps the program's
+  // own standard descriptors), text written to the terminal as it is, and
+  // one key read raw, anything typed before the call dropped first.
+  virtual int terminalFd() const { return -1; }
+  virtual void handedOverWrite(std::string_view text) { (void)text; }
+  virtual void handedOverKey() {}
   // A bell.
   virtual void beep() {}
 };

@@ -12,9 +12,13 @@ namespace editor {
 namespace {
 
 template <int Slot>
-void play_macro() { PlayMacroSlot(Slot); }
+void play_macro() {
+  PlayMacroSlot(Slot);
+}
 template <int Count>
-void play_recording() { PlayRecordingCount(Count); }
+void play_recording() {
+  PlayRecordingCount(Count);
+}
 
 template <int... N>
 void register_numbered(std::integer_sequence<int, N...>) {
@@ -48,6 +52,7 @@ void commands_register() {
   file_commands_register();
   block_commands_register();
   search_commands_register();
+  shell_commands_register();
 }
 
 }  // namespace editor

@@ -26,6 +26,8 @@ void file_commands_register();
 void block_commands_register();
 // Find, Replace, FindApplyMacro and FindAgain.
 void search_commands_register();
+// DosShell, ShowInfo and ShowFreeMemory.
+void shell_commands_register();
 
 // Steps of the key reader and dispatcher that other modules provide. Null
 // means the module is not there: the step does nothing.

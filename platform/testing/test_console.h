@@ -65,6 +65,11 @@ class TestConsole : public Console {
   int presents() const { return presents_; }
   int beeps() const { return beeps_; }
   int suspends() const { return suspends_; }
+  int resumes() const { return resumes_; }
+  // What a program wrote to the handed-over terminal, and the keys it
+  // read there.
+  const std::string& handedOverText() const { return handedOver_; }
+  int handedOverKeys() const { return handedOverKeys_; }
 
   // Console
   void present(const VideoBuffer& video) override;
@@ -77,6 +82,9 @@ class TestConsole : public Console {
     return true;
   }
   void suspend() override { ++suspends_; }
+  void resume() override { ++resumes_; }
+  void handedOverWrite(std::string_view text) override { handedOver_ += text; }
+  void handedOverKey() override { ++handedOverKeys_; }
   void beep() override { ++beeps_; }
 
  private:
@@ -92,6 +100,9 @@ class TestConsole : public Console {
   int presents_ = 0;
   int beeps_ = 0;
   int suspends_ = 0;
+  int resumes_ = 0;
+  std::string handedOver_;
+  int handedOverKeys_ = 0;
 };
 
 // A machine over a test console, for a test's lifetime.
