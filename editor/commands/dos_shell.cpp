@@ -127,8 +127,7 @@ void run_dos_command() {
   if (started == dos::err::kOk && !interactive && failed)
     console.handedOverWrite("\r\n" + ending_text(outcome));
   if (!interactive || started != dos::err::kOk) {
-    console.handedOverWrite("\r\nPress any key to continue...");
-    console.handedOverKey();
+    console.handedOverKey("\r\nPress any key to continue...");
     console.handedOverWrite("\r\n");
   }
   console.resume();

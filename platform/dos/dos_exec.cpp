@@ -1,13 +1,18 @@
 // DOS EXEC on Linux: a child process in the current directory, on the
 // program's terminal, with the terminal's foreground its own while it runs.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
@@ -53,6 +58,39 @@ void GiveForeground(int terminal, pid_t group) {
   sigprocmask(SIG_BLOCK, &ttou, &before);
   tcsetpgrp(terminal, group);
   sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// Whether a process of the group is stopped by a signal. The child's own
+// children (a command's `sleep` under `sh -c`) share its group, and their
+// stops are reported to their parent alone, which, not being a shell with
+// job control, waits on for ever.
+bool GroupHasStopped(pid_t group) {
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return false;
+  bool stopped = false;
+  while (const dirent* e = readdir(proc)) {
+    if (e->d_name[0] < '1' || e->d_name[0] > '9') continue;
+    char path[300];
+    std::snprintf(path, sizeof path, "/proc/%s/stat", e->d_name);
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    char stat[512];
+    const ssize_t n = read(fd, stat, sizeof stat - 1);
+    close(fd);
+    if (n <= 0) continue;
+    stat[n] = '\0';
+    // "pid (name) S ppid pgrp ...": the name may hold anything, ")" too.
+    const char* end = std::strrchr(stat, ')');
+    char state = 0;
+    int parent = 0, pgrp = 0;
+    if (end == nullptr || std::sscanf(end + 1, " %c %d %d", &state, &parent, &pgrp) != 3) continue;
+    if (pgrp == group && state == 'T') {
+      stopped = true;
+      break;
+    }
+  }
+  closedir(proc);
+  return stopped;
 }
 
 // In the child, between fork and exec: only async-signal-safe calls.
@@ -165,18 +203,31 @@ Result Exec(const std::string& program, const std::vector<std::string>& args,
 
   int status = 0;
   if (pid > 0) {
+    // Woken at the child's end at once, and between times to look for
+    // stops in its group.
+    const int exitFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     for (;;) {
-      const pid_t w = waitpid(pid, &status, WUNTRACED);
+      const pid_t w = waitpid(pid, &status, WUNTRACED | WNOHANG);
       if (w < 0) {
         if (errno == EINTR) continue;
         break;
       }
-      if (!WIFSTOPPED(status)) break;
+      if (w == pid && !WIFSTOPPED(status)) break;
       // Stopped by Ctrl-Z (or any stop signal): no shell of ours could
       // bring it back, so it goes on at once, still in the foreground.
-      if (foreground) GiveForeground(terminal, pid);
-      kill(foreground ? -pid : pid, SIGCONT);
+      if (w == pid || (foreground && GroupHasStopped(pid))) {
+        if (foreground) GiveForeground(terminal, pid);
+        kill(foreground ? -pid : pid, SIGCONT);
+      }
+      if (exitFd >= 0) {
+        pollfd p{exitFd, POLLIN, 0};
+        poll(&p, 1, 100);
+      } else {
+        const timespec pause{0, 50 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+      }
     }
+    if (exitFd >= 0) close(exitFd);
   }
   if (foreground) GiveForeground(terminal, getpgrp());
   sigaction(SIGINT, &oldInt, nullptr);

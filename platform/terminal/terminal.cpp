@@ -149,8 +149,8 @@ class TerminalConsole : public Console {
   void handedOverWrite(std::string_view text) override {
     if (suspended_) tty_.write(text);
   }
-  void handedOverKey() override {
-    if (suspended_) tty_.readOneKey();
+  void handedOverKey(std::string_view prompt) override {
+    if (suspended_) tty_.readOneKey(prompt);
   }
 
  private:

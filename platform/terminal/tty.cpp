@@ -242,7 +242,7 @@ void Tty::resume() {
   Enter();
 }
 
-void Tty::readOneKey() const {
+void Tty::readOneKey(std::string_view prompt) const {
   termios user{};
   if (fd_ < 0 || tcgetattr(fd_, &user) != 0) return;
   termios raw = user;
@@ -253,6 +253,8 @@ void Tty::readOneKey() const {
   // Keys typed while the child ran are not an answer.
   tcflush(fd_, TCIFLUSH);
   if (tcsetattr(fd_, TCSANOW, &raw) != 0) return;
+  // Only now: a key that comes once the prompt shows is its answer.
+  write(prompt);
   char key = 0;
   ssize_t n = 0;
   for (;;) {

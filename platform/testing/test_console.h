@@ -84,7 +84,10 @@ class TestConsole : public Console {
   void suspend() override { ++suspends_; }
   void resume() override { ++resumes_; }
   void handedOverWrite(std::string_view text) override { handedOver_ += text; }
-  void handedOverKey() override { ++handedOverKeys_; }
+  void handedOverKey(std::string_view prompt) override {
+    handedOver_ += prompt;
+    ++handedOverKeys_;
+  }
   void beep() override { ++beeps_; }
 
  private:
