@@ -139,9 +139,23 @@ void show_info() {
   std::string directory;
   if (dos::GetCurrentDirectory(0, directory) != dos::err::kOk) directory.clear();
   const std::string fileName = CurrentWindow != nullptr ? CurrentWindow->fileName : std::string();
-  const int width = std::min(
-      80, std::max<int>(kMinInfoWidth,
-                        static_cast<int>(std::max(directory.size(), fileName.size())) + 4));
+  const std::string memoryRow = without_blank(memory_report());
+  uint8_t major = 0, minor = 0;
+  dos::GetVersion(major, minor);
+  const std::string dosRow =
+      get_message(msg::kDosVersion) + std::to_string(major) + "." + std::to_string(minor);
+  std::string diskRow;
+  dos::DiskSpace space;
+  if (dos::GetDiskSpace(0, space) == dos::err::kOk)
+    diskRow =
+        " " + std::to_string(space.freeBytes) + without_blank(get_message(msg::kDiskBytesFree));
+  // The path and name with a blank and the frame each side; a figure row
+  // from the second column; never narrower than 32 nor wider than the
+  // screen.
+  size_t longest = std::max(directory.size(), fileName.size()) + 4;
+  for (const std::string& row : {memoryRow, dosRow, diskRow})
+    longest = std::max(longest, row.size() + 3);
+  const int width = std::min<int>(80, std::max<int>(kMinInfoWidth, static_cast<int>(longest)));
   InfoWindow info;
   info.left = (80 - width) / 2 + 1;
   info.right = info.left + width - 1;
@@ -181,14 +195,9 @@ void show_info() {
              Colours[kMenuText]);
   }
   info.row(16, info_time_text(platform::Now()));
-  info.row(17, without_blank(memory_report()));
-  uint8_t major = 0, minor = 0;
-  dos::GetVersion(major, minor);
-  info.row(18, get_message(msg::kDosVersion) + std::to_string(major) + "." + std::to_string(minor));
-  dos::DiskSpace space;
-  if (dos::GetDiskSpace(0, space) == dos::err::kOk)
-    info.row(19, " " + std::to_string(space.freeBytes) +
-                     without_blank(get_message(msg::kDiskBytesFree)));
+  info.row(17, memoryRow);
+  info.row(18, dosRow);
+  info.row(19, diskRow);
   info.row(20, without_blank(get_message(msg::kCurrentDirectory)));
   info.row(21, " " + directory);
   prompt_show(get_message(msg::kPressEscToContinue));

@@ -462,7 +462,9 @@ TEST_F(Startup, StartUpWiresEveryHookAndEveryBuiltCommand) {
       cmd::SetMarkerMenu, cmd::GotoMarkerMenu, cmd::ToggleColumnBlock, cmd::Undo, cmd::UndoAll,
       cmd::ClearUndo, cmd::UndoLimit, cmd::RestoreLine,
       // Search.
-      cmd::Find, cmd::Replace, cmd::FindApplyMacro, cmd::FindAgain};
+      cmd::Find, cmd::Replace, cmd::FindApplyMacro, cmd::FindAgain,
+      // The DOS shell, information and memory.
+      cmd::DosShell, cmd::ShowInfo, cmd::ShowFreeMemory};
   for (int i = 0; i < 10; ++i) {
     built.insert(cmd::SetMarker0 + i);
     built.insert(cmd::GotoMarker0 + i);
