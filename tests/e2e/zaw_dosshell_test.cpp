@@ -147,13 +147,14 @@ TEST_F(ZawDosShell, GetInfoShowsTheFileFiguresAndClosesOnEsc) {
   s.settle(200);
   s.send("\x0a\x16");  // ^J^V
   ASSERT_TRUE(s.waitForText("Current File:")) << s.screen().dump();
-  EXPECT_TRUE(s.waitForText("Not Modified")) << s.screen().dump();
+  // The figures come once counted; the prompt after everything else.
+  ASSERT_TRUE(s.waitForText("Press <Esc> to continue")) << s.screen().dump();
+  EXPECT_TRUE(s.screen().contains("Not Modified")) << s.screen().dump();
   EXPECT_TRUE(s.screen().contains(" 2 Lines")) << s.screen().dump();
   EXPECT_TRUE(s.screen().contains(" 11 Bytes")) << s.screen().dump();
   EXPECT_TRUE(s.screen().contains(" 2 Words")) << s.screen().dump();
   EXPECT_TRUE(s.screen().contains("DOS Version: 5.0")) << s.screen().dump();
   EXPECT_TRUE(s.screen().contains("RAM bytes free")) << s.screen().dump();
-  EXPECT_TRUE(s.screen().contains("Press <Esc> to continue")) << s.screen().dump();
   s.type("q");
   s.settle(150);
   EXPECT_TRUE(s.screen().contains("Current File:")) << "only Esc closes the window";
