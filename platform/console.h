@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -63,6 +64,14 @@ class Console {
   // screen is drawn again on resume.
   virtual void suspend() {}
   virtual void resume() {}
+  // While the terminal is handed over: the descriptor a child program gets
+  // as its terminal (-1 when there is none: the child keeps the program's
+  // own standard descriptors), text written to the terminal as it is, and
+  // a prompt answered by one key read raw (anything typed before the prompt
+  // showed is dropped).
+  virtual int terminalFd() const { return -1; }
+  virtual void handedOverWrite(std::string_view text) { (void)text; }
+  virtual void handedOverKey(std::string_view prompt) { (void)prompt; }
   // A bell.
   virtual void beep() {}
 };

@@ -4,13 +4,91 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace platform {
 
 namespace {
 constexpr uint64_t kMinimum = 16 * 1024;
 constexpr uint64_t kUnknownDefault = uint64_t{1} << 30;
+// The first line of a small file, without its line end; empty when the
+// file cannot be read.
+std::string FirstLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// A decimal count, or nothing ("max", empty, garbage).
+bool ReadCount(const std::string& path, uint64_t& value) {
+  const std::string text = FirstLine(path);
+  if (text.empty()) return false;
+  value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    if (value > (uint64_t{1} << 60)) return false;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  return true;
+}
+
+uint64_t MemAvailable(const std::string& procRoot) {
+  std::ifstream in(procRoot + "/meminfo");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("MemAvailable:", 0) != 0) continue;
+    std::istringstream fields(line.substr(13));
+    uint64_t kib = 0;
+    if (fields >> kib) return kib * 1024;
+    return 0;
+  }
+  return 0;
+}
+
+// The least room left under any limit from the program's own control
+// group up to the root: a limit higher up counts for everything below it.
+uint64_t CgroupRemainder(const std::string& procRoot, const std::string& cgroupRoot) {
+  std::ifstream in(procRoot + "/self/cgroup");
+  std::string line;
+  uint64_t least = 0;
+  bool found = false;
+  const auto consider = [&](const std::string& limitFile, const std::string& usageFile) {
+    uint64_t limit = 0, usage = 0;
+    if (!ReadCount(limitFile, limit) || !ReadCount(usageFile, usage)) return;
+    const uint64_t left = limit > usage ? limit - usage : 0;
+    if (!found || left < least) least = left;
+    found = true;
+  };
+  while (std::getline(in, line)) {
+    if (line.rfind("0::", 0) == 0) {  // the unified hierarchy
+      std::string group = line.substr(3);
+      for (;;) {
+        const std::string dir = cgroupRoot + (group == "/" ? "" : group);
+        consider(dir + "/memory.max", dir + "/memory.current");
+        if (group.empty() || group == "/") break;
+        const size_t slash = group.find_last_of('/');
+        group = slash == 0 || slash == std::string::npos ? "/" : group.substr(0, slash);
+      }
+    }
+  }
+  // The older memory controller: only its top limit is looked at.
+  const std::string v1 = cgroupRoot + "/memory";
+  consider(v1 + "/memory.limit_in_bytes", v1 + "/memory.usage_in_bytes");
+  return found ? least : UINT64_MAX;
+}
+
 }  // namespace
+
+uint64_t AvailableMemoryIn(const std::string& procRoot, const std::string& cgroupRoot) {
+  const uint64_t host = MemAvailable(procRoot);
+  const uint64_t group = CgroupRemainder(procRoot, cgroupRoot);
+  if (host == 0) return group == UINT64_MAX ? 0 : group;
+  return group < host ? group : host;
+}
+
+uint64_t AvailableMemory() { return AvailableMemoryIn("/proc", "/sys/fs/cgroup"); }
 
 uint64_t PhysicalMemory() {
   const long pages = sysconf(_SC_PHYS_PAGES);
@@ -29,11 +107,25 @@ uint64_t ParseByteCount(const char* text) {
   }
   int shift = 0;
   switch (*p) {
-    case '\0': break;
-    case 'k': case 'K': shift = 10; ++p; break;
-    case 'm': case 'M': shift = 20; ++p; break;
-    case 'g': case 'G': shift = 30; ++p; break;
-    default: return 0;
+    case '\0':
+      break;
+    case 'k':
+    case 'K':
+      shift = 10;
+      ++p;
+      break;
+    case 'm':
+    case 'M':
+      shift = 20;
+      ++p;
+      break;
+    case 'g':
+    case 'G':
+      shift = 30;
+      ++p;
+      break;
+    default:
+      return 0;
   }
   if (*p != '\0') return 0;
   return value << shift;

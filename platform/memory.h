@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -15,6 +16,14 @@ uint64_t PhysicalMemory();
 // of physical memory (1 GiB when that is unknown). A count below 16 KiB is
 // raised to 16 KiB so that a program can always start.
 uint64_t HeapSize(const char* name);
+
+// Bytes the system could still give a program: MemAvailable of
+// /proc/meminfo, or less when the program's control group (and any group
+// above it) has a limit with less left under it. 0 when nothing says.
+uint64_t AvailableMemory();
+// The same, read from a proc and a cgroup file system mounted elsewhere
+// (tests give small fixture trees).
+uint64_t AvailableMemoryIn(const std::string& procRoot, const std::string& cgroupRoot);
 
 // Parses a byte count as HeapSize reads it; 0 for anything else.
 uint64_t ParseByteCount(const char* text);

@@ -57,6 +57,7 @@ void commands_register() {
   search_commands_register();
   help_commands_register();
   menu_commands_register();
+  shell_commands_register();
 }
 
 }  // namespace editor

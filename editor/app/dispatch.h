@@ -27,6 +27,8 @@ void search_commands_register();
 void help_commands_register();
 // The pull-down menus' steps and Key help.
 void menu_commands_register();
+// DosShell, ShowInfo and ShowFreeMemory.
+void shell_commands_register();
 
 // Steps of the key reader and dispatcher that other modules provide. Null
 // means the module is not there: the step does nothing.

@@ -120,4 +120,24 @@ constexpr int kSetupNotStored = 460;
 constexpr int kIsReadOnly = 461;
 constexpr int kStoredSetupDamaged = 462;
 
+// The DOS shell, the information window and the memory report.
+constexpr int kUnableToInvokeDos = 124;
+constexpr int kByte = 251;
+constexpr int kLine = 252;
+constexpr int kWord = 253;
+constexpr int kWords = 254;
+constexpr int kUpdatingStatistics = 255;
+constexpr int kRamBytesFree = 328;
+constexpr int kDosCommand = 333;
+constexpr int kCurrentDirectory = 335;
+constexpr int kDiskBytesFree = 336;
+constexpr int kEditorVersion = 343;
+constexpr int kEditorName = 347;
+constexpr int kDosVersion = 352;
+constexpr int kBytes = 354;
+constexpr int kModified = 398;
+constexpr int kNotModified = 399;
+constexpr int kLines = 400;
+constexpr int kCurrentFile = 402;
+
 }  // namespace editor::msg

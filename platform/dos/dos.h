@@ -468,6 +468,35 @@ void ToDosDateTime(int64_t seconds, uint16_t& date, uint16_t& time);
 int64_t FromDosDateTime(uint16_t date, uint16_t time);
 
 // ---------------------------------------------------------------------------
+// Programs (DOS EXEC) and the environment
+
+// The program's environment: "NAME=value" strings in their order.
+std::vector<std::string> Environment();
+
+struct ExecOutcome {
+  enum class Kind : uint8_t { Exited, Signalled, NotStarted };
+  Kind kind = Kind::NotStarted;
+  int code = 0;   // Exited: the exit code; Signalled: the signal number
+  int error = 0;  // NotStarted: the system's error number
+};
+
+// Runs a program as DOS function 4Bh did and waits for it: `program` (a
+// path, or a name looked up in PATH) with `args` after it and exactly the
+// `environment` given, in the host directory of the current drive's current
+// directory. It gets the installed console's terminal as descriptors 0-2
+// and no other descriptor, and the terminal's foreground while it runs; the
+// caller hands the terminal over first (Console::suspend). Meanwhile the
+// terminal's interrupt and quit signals are ignored here, and a child
+// stopped by the suspend key is continued, since nothing else could ever
+// wake it. kOk when it ran (the outcome says how it ended); kFileNotFound,
+// kPathNotFound, kAccessDenied or kInvalidFunction when it never started.
+Result Exec(const std::string& program, const std::vector<std::string>& args,
+            const std::vector<std::string>& environment, ExecOutcome& outcome);
+
+// The system's name of a signal ("Interrupt").
+std::string SignalName(int signal);
+
+// ---------------------------------------------------------------------------
 // Case, as DOS folds it: ASCII letters only, every other byte kept.
 
 inline uint8_t UpperAsciiChar(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }

@@ -40,10 +40,9 @@ class TerminalConsole : public Console {
   TerminalConsole(Tty& tty, const Capabilities& caps)
       : tty_(tty),
         caps_(caps),
-        writer_(WriterOptions{caps.colors,
-                              caps.linuxConsole   ? CursorStyle::Linux
-                              : caps.cursorShapes ? CursorStyle::Decscusr
-                                                  : CursorStyle::None}),
+        writer_(WriterOptions{caps.colors, caps.linuxConsole   ? CursorStyle::Linux
+                                           : caps.cursorShapes ? CursorStyle::Decscusr
+                                                               : CursorStyle::None}),
         decoder_(caps.linuxConsole),
         router_(LinuxLockState(tty.fd()) < 0) {
     decoder_.setBackspaceByte(caps.backspace);
@@ -125,9 +124,10 @@ class TerminalConsole : public Console {
     clock_gettime(CLOCK_REALTIME, &ts);
     tm local{};
     localtime_r(&ts.tv_sec, &local);
-    return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
-                    local.tm_hour,        local.tm_min,     local.tm_sec,
-                    static_cast<int>(ts.tv_nsec / 10000000)};
+    return DateTime{local.tm_year + 1900, local.tm_mon + 1,
+                    local.tm_mday,        local.tm_wday,
+                    local.tm_hour,        local.tm_min,
+                    local.tm_sec,         static_cast<int>(ts.tv_nsec / 10000000)};
   }
 
   uint64_t ticksMs() override { return MonotonicMs(); }
@@ -148,6 +148,14 @@ class TerminalConsole : public Console {
   }
 
   void beep() override { pendingBell_ += caps_.beepBytes; }
+
+  int terminalFd() const override { return tty_.fd(); }
+  void handedOverWrite(std::string_view text) override {
+    if (suspended_) tty_.write(text);
+  }
+  void handedOverKey(std::string_view prompt) override {
+    if (suspended_) tty_.readOneKey(prompt);
+  }
 
  private:
   void resize() {

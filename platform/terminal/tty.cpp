@@ -23,7 +23,7 @@ struct Saved {
   size_t leaveLen = 0;
   char enter[512] = {};
   size_t enterLen = 0;
-  volatile sig_atomic_t active = 0;  // our modes are on
+  volatile sig_atomic_t active = 0;   // our modes are on
   int wakeRead = -1, wakeWrite = -1;  // self-pipe that ends a poll
 };
 Saved saved;
@@ -55,8 +55,8 @@ void Restore() {
 
 termios RawModes(const termios& from) {
   termios raw = from;
-  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                        ICRNL | IXON | IXOFF | IXANY);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                        IXON | IXOFF | IXANY);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
@@ -135,7 +135,7 @@ void OnStop(int) {
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  struct sigaction again{};
+  struct sigaction again {};
   again.sa_handler = OnStop;
   sigemptyset(&again.sa_mask);
   sigaction(SIGTSTP, &again, nullptr);
@@ -160,7 +160,7 @@ void OnExit() { Restore(); }
 void InstallHandlers() {
   if (handlersInstalled) return;
   handlersInstalled = true;
-  struct sigaction sa{};
+  struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = OnTerminate;
   for (int sig : kTerminating) sigaction(sig, &sa, nullptr);
@@ -240,6 +240,40 @@ void Tty::resume() {
   if (saved.active) return;
   tcgetattr(fd_, &saved.modes);  // the user may have changed them meanwhile
   Enter();
+}
+
+void Tty::readOneKey(std::string_view prompt) const {
+  termios user{};
+  if (fd_ < 0 || tcgetattr(fd_, &user) != 0) return;
+  termios raw = user;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  // Keys typed while the child ran are not an answer.
+  tcflush(fd_, TCIFLUSH);
+  if (tcsetattr(fd_, TCSANOW, &raw) != 0) return;
+  // Only now: a key that comes once the prompt shows is its answer.
+  write(prompt);
+  char key = 0;
+  ssize_t n = 0;
+  for (;;) {
+    pollfd p{fd_, POLLIN, 0};
+    // An ending signal wakes the wait; the terminal goes back first.
+    if (terminating != 0) break;
+    if (::poll(&p, 1, 200) != 1) continue;
+    n = ::read(fd_, &key, 1);
+    if (n == 1 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
+  }
+  // The tail of an arrow's or function key's sequence goes with it.
+  const int tailMs = n == 1 && key == '\x1b' ? 30 : 0;
+  pollfd p{fd_, POLLIN, 0};
+  while (n == 1 && ::poll(&p, 1, tailMs) == 1) {
+    char rest[64];
+    if (::read(fd_, rest, sizeof rest) <= 0) break;
+  }
+  tcsetattr(fd_, TCSANOW, &user);
+  RunPendingTerminate();
 }
 
 void Tty::size(int& rows, int& cols) const {

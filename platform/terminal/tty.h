@@ -37,6 +37,10 @@ class Tty {
   // Around a child program: the terminal as the user had it, then ours again.
   void suspend();
   void resume();
+  // While suspended: shows the prompt and waits for one key in raw mode,
+  // after dropping what was typed before, and takes the rest of a key's
+  // sequence with it.
+  void readOneKey(std::string_view prompt) const;
 
   // The size, or 25 x 80 when the terminal does not say.
   void size(int& rows, int& cols) const;

@@ -73,6 +73,11 @@ class TestConsole : public Console {
   int presents() const { return presents_; }
   int beeps() const { return beeps_; }
   int suspends() const { return suspends_; }
+  int resumes() const { return resumes_; }
+  // What a program wrote to the handed-over terminal, and the keys it
+  // read there.
+  const std::string& handedOverText() const { return handedOver_; }
+  int handedOverKeys() const { return handedOverKeys_; }
 
   // Console
   void present(const VideoBuffer& video) override;
@@ -83,6 +88,12 @@ class TestConsole : public Console {
   ClockResult setNow(const DateTime& when) override;
   ClockResult setBatteryClock() override;
   void suspend() override { ++suspends_; }
+  void resume() override { ++resumes_; }
+  void handedOverWrite(std::string_view text) override { handedOver_ += text; }
+  void handedOverKey(std::string_view prompt) override {
+    handedOver_ += prompt;
+    ++handedOverKeys_;
+  }
   void beep() override { ++beeps_; }
 
  private:
@@ -102,6 +113,9 @@ class TestConsole : public Console {
   int presents_ = 0;
   int beeps_ = 0;
   int suspends_ = 0;
+  int resumes_ = 0;
+  std::string handedOver_;
+  int handedOverKeys_ = 0;
 };
 
 // A machine over a test console, for a test's lifetime.

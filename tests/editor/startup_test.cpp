@@ -468,7 +468,9 @@ TEST_F(Startup, StartUpWiresEveryHookAndEveryBuiltCommand) {
       // Search.
       cmd::Find, cmd::Replace, cmd::FindApplyMacro, cmd::FindAgain,
       // Menus, colours and the stored setup.
-      cmd::ToggleKeyHelp, cmd::Colors, cmd::SaveSetup};
+      cmd::ToggleKeyHelp, cmd::Colors, cmd::SaveSetup,
+      // The DOS shell, information and memory.
+      cmd::DosShell, cmd::ShowInfo, cmd::ShowFreeMemory};
   for (int i = 0; i < 10; ++i) {
     built.insert(cmd::SetMarker0 + i);
     built.insert(cmd::GotoMarker0 + i);
