@@ -17,6 +17,7 @@
 #include "editor/display/screen.h"
 #include "editor/text/block.h"
 #include "editor/text/state.h"
+#include "editor/text/undo_stack.h"
 #include "editor/text/window.h"
 #include "platform/machine.h"
 
@@ -179,6 +180,9 @@ void run_replace(bool macro) {
   bool working = false;
   long replaced = 0;
   bool matched = false;
+  // The line whose text before this command the undo stack holds: one
+  // entry per changed line, however many matches it has.
+  const TextLine* kept = nullptr;
   EditWindow* w = CurrentWindow;
   for (;;) {
     if (!asking && !working && !key_waiting()) {
@@ -215,7 +219,19 @@ void run_replace(bool macro) {
         continue;
       }
     } else if (replace) {
-      if (!replace_cells(m.line, m.col, cells, with)) break;
+      TextLine* copy = nullptr;
+      if (UndoStackLimit > 0 && m.line != kept) {
+        copy = line_copy(m.line);
+        if (copy == nullptr) break;
+      }
+      if (!replace_cells(m.line, m.col, cells, with)) {
+        line_free(copy);
+        break;
+      }
+      if (copy != nullptr) {
+        undo_push_copy(copy, m.line, m.col);
+        kept = m.line;
+      }
       w->modified = true;
       ++replaced;
     }

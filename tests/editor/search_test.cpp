@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "editor/app/dispatch.h"
+#include "editor/commands/blocks.h"
+#include "editor/commands/editing.h"
 #include "editor/display/bindings.h"
 #include "editor/display/macros.h"
 #include "editor/display/message_numbers.h"
@@ -329,6 +332,60 @@ TEST_F(SearchTest, FindAgainAfterGlobalReplaceStartsAtTheTop) {
   EXPECT_EQ(all(), (std::vector<std::string>{"y", "y"}));
 }
 
+TEST_F(SearchTest, UndoPutsReplacedLinesBackOneByOneInPlace) {
+  UndoStackLimit = 20;
+  text({"a a", "b", "a", "ba"});
+  command(Replace, "a\rxyz\rGN\r");
+  ASSERT_EQ(all(), (std::vector<std::string>{"xyz xyz", "b", "xyz", "bxyz"}));
+  EXPECT_EQ(UndoCount, 3) << "one entry per changed line, not per match";
+  CurrentWindow->modified = false;
+  Undo();
+  EXPECT_EQ(all(), (std::vector<std::string>{"xyz xyz", "b", "xyz", "ba"}));
+  EXPECT_EQ(line_at(), 3);
+  EXPECT_EQ(CurrentWindow->cursorCol, 2) << "at the line's first replacement";
+  EXPECT_TRUE(CurrentWindow->modified);
+  UndoAll();
+  EXPECT_EQ(all(), (std::vector<std::string>{"a a", "b", "a", "ba"}));
+  EXPECT_EQ(line_at(), 0);
+  EXPECT_EQ(UndoCount, 0);
+}
+
+TEST_F(SearchTest, UndoOfReplaceSharesTheStackWithDeletedLines) {
+  struct Case {
+    const char* name;
+    int limit;
+    void (*after)();  // run on line 1 after the Replace
+    std::vector<std::string> undone;
+  };
+  const Case cases[] = {
+      // The limit keeps the last two changed lines only.
+      {"limit", 2, nullptr, {"x", "a", "a"}},
+      // The deleted line comes back first, then its earlier text into it.
+      {"deleted after", 20, DeleteLine, {"a", "a", "a"}},
+      // A line released for good: its earlier text comes back as a line
+      // above the cursor, which the next entry had put on the last line.
+      {"released after", 20, DeleteLineNoUndo, {"a", "a", "a"}},
+      {"undo off", 0, nullptr, {"x", "x", "x"}},
+  };
+  for (const Case& c : cases) {
+    UndoStackLimit = c.limit;
+    Installed.undoLimit = c.limit;
+    undo_clear();
+    text({"a", "a", "a"});
+    command(Replace, "a\rx\rGN\r");
+    if (c.after != nullptr) {
+      cursor(1, 1);
+      c.after();
+      first = first_line_of(CurrentWindow->curLine);
+    }
+    UndoAll();
+    first = first_line_of(CurrentWindow->curLine);
+    EXPECT_EQ(all(), c.undone) << c.name;
+    EXPECT_EQ(UndoCount, 0) << c.name;
+  }
+  UndoStackLimit = Installed.undoLimit = 20;
+}
+
 // The screen row showing the text, 0 when none does.
 int row_showing(std::string_view text) {
   platform::VideoBuffer& v = platform::video();
@@ -441,44 +498,64 @@ TEST_F(FindMacroTest, MacroRunningFindLeavesTheOuterSearchAlone) {
   EXPECT_EQ(CurrentWindow->cursorCol, 5);
 }
 
-TEST(SearchMemoryTest, GrowingReplacementStopsCleanlyWhenMemoryRunsOut) {
-  platform::testing::TestMachine m;
-  reset_editor(96 * 1024);
-  window_open_startup();
-  OpenWindowCount = 1;
-  commands_register();
-  Search = SearchState{};
-  TextLine* first = nullptr;
-  TextLine* last = nullptr;
-  for (int i = 0; i < 3000; ++i) {
-    TextLine* l = make_lines({"a"});
-    l->prev = last;
-    if (last != nullptr)
-      last->next = l;
-    else
-      first = l;
-    last = l;
-  }
-  window_release_file(CurrentWindow);
-  CurrentWindow->topLine = CurrentWindow->curLine = first;
-  m.console.key(0x1b);
-  key_push_text("a\r" + std::string(60, 'b') + "\rN\r\x1b");
-  Replace();
-  EXPECT_EQ(last_error_number(), msg::kInsufficientMemory);
-  int replaced = 0;
-  bool sawOld = false;
-  for (const TextLine* l = first; l != nullptr; l = l->next) {
-    const std::string t = text_of(l);
-    if (t == "a") {
-      sawOld = true;
-    } else {
-      EXPECT_FALSE(sawOld) << "a replaced line after one left alone";
-      EXPECT_EQ(t, std::string(60, 'b'));
-      ++replaced;
+TEST(SearchMemoryTest, ReplaceStopsCleanlyWhenMemoryRunsOutAndUndoTakesItBack) {
+  struct Case {
+    const char* name;
+    std::string with;
+    int limit;
+  };
+  const Case cases[] = {
+      {"growing lines", std::string(60, 'b'), 20},
+      {"kept earlier texts fill the arena", "b", 32767},
+  };
+  for (const Case& c : cases) {
+    platform::testing::TestMachine m;
+    reset_editor(96 * 1024);
+    window_open_startup();
+    OpenWindowCount = 1;
+    commands_register();
+    Search = SearchState{};
+    UndoStackLimit = c.limit;
+    TextLine* first = nullptr;
+    TextLine* last = nullptr;
+    for (int i = 0; i < 3000; ++i) {
+      TextLine* l = make_lines({"a"});
+      l->prev = last;
+      if (last != nullptr)
+        last->next = l;
+      else
+        first = l;
+      last = l;
     }
+    window_release_file(CurrentWindow);
+    CurrentWindow->topLine = CurrentWindow->curLine = first;
+    m.console.key(0x1b);
+    key_push_text("a\r" + c.with + "\rN\r\x1b");
+    Replace();
+    EXPECT_EQ(last_error_number(), msg::kInsufficientMemory) << c.name;
+    int replaced = 0;
+    bool sawOld = false;
+    for (const TextLine* l = first; l != nullptr; l = l->next) {
+      const std::string t = text_of(l);
+      if (t == "a") {
+        sawOld = true;
+      } else {
+        EXPECT_FALSE(sawOld) << c.name << ": a replaced line after one left alone";
+        EXPECT_EQ(t, c.with) << c.name;
+        ++replaced;
+      }
+    }
+    EXPECT_TRUE(sawOld) << c.name;
+    EXPECT_GT(replaced, 0) << c.name;
+    // Undo takes back as many lines as the stack holds, newest first.
+    UndoAll();
+    const int restorable = std::min(replaced, c.limit);
+    int line = 0;
+    for (const TextLine* l = first; l != nullptr; l = l->next, ++line)
+      EXPECT_EQ(text_of(l), line < replaced - restorable ? c.with : "a") << c.name << " " << line;
+    EXPECT_EQ(line, 3000) << c.name;
   }
-  EXPECT_TRUE(sawOld);
-  EXPECT_GT(replaced, 0);
+  UndoStackLimit = 20;
 }
 
 }  // namespace
