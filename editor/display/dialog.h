@@ -28,7 +28,7 @@ constexpr int kDialogReserve = 2000;
 struct SavedBox {
   uint8_t* cells = nullptr;  // character/attribute pairs, row by row
   int left = 0, top = 0, width = 0, height = 0;
-  bool drawn = false;   // false: nothing was drawn (playback), or no memory
+  bool drawn = false;  // false: nothing was drawn (playback), or no memory
   bool fromHeap = false;
   explicit operator bool() const { return drawn; }
 };
@@ -37,6 +37,10 @@ struct SavedBox {
 // an undrawn box. Draws nothing while played-back keys are pending.
 SavedBox box_open(const FrameStyle& style, int left, int top, int right, int bottom, int kind);
 void box_close(SavedBox& box);
+
+// Draws the top border of an open kind-0 box again with this title
+// centred in it, as input boxes place theirs.
+void box_title(const SavedBox& box, const FrameStyle& style, std::string_view title);
 
 // A kind-0 box with its title centred in the top border; its inside
 // becomes the output window until it is closed.

@@ -434,6 +434,84 @@ TEST_F(SearchTest, TheQuestionSitsAboveTheCursorOrBelowItNearTheTop) {
   }
 }
 
+std::string screen_row(int r) {
+  platform::VideoBuffer& v = platform::video();
+  std::string row;
+  for (int c = 1; c <= platform::VideoBuffer::kColumns; ++c)
+    row.push_back(static_cast<char>(v.get(r, c).ch));
+  return row;
+}
+
+TEST_F(SearchTest, TheDialogIsOneBoxWhoseTitleFollowsTheField) {
+  struct Case {
+    const char* name;
+    void (*action)();
+    int windowTop, windowBottom;
+    int boxTop;
+    std::vector<std::string> answers;
+    std::vector<std::string> titles;  // while each answer is typed
+  };
+  const std::string findOptions = " Options: (U)pper (B)ackward (G)lobal (W)hole (L)imit";
+  const std::string replaceOptions = findOptions + " (N)o";
+  const Case cases[] = {
+      {"find", Find, 2, 25, 13, {"b", "g"}, {" Search for", findOptions}},
+      {"find low", Find, 20, 25, 21, {"b", "g"}, {" Search for", findOptions}},
+      {"replace",
+       Replace,
+       2,
+       25,
+       13,
+       {"b", "c", "gn"},
+       {" Search for", " Replace with", replaceOptions}},
+      {"replace low",
+       Replace,
+       20,
+       25,
+       20,
+       {"b", "c", "gn"},
+       {" Search for", " Replace with", replaceOptions}},
+  };
+  for (const Case& c : cases) {
+    text({"ab", "ab"});
+    EditWindow* w = CurrentWindow;
+    w->topRow = c.windowTop;
+    w->textTop = c.windowTop + 1;
+    w->bottomRow = c.windowBottom;
+    AbortFlag = ErrorFlag = false;
+    key_flush();
+    const int rows = static_cast<int>(c.answers.size()) + 2;
+    std::vector<std::vector<std::string>> seen(c.answers.size());
+    for (size_t i = 0; i < c.answers.size(); ++i) {
+      m.console.type(c.answers[i]).then([&, i] {
+        for (int r = 0; r < rows; ++r) seen[i].push_back(screen_row(c.boxTop + r));
+      });
+      m.console.key(13);
+    }
+    m.console.key(0x1b);  // the key after the shown match or count
+    c.action();
+    for (size_t i = 0; i < c.answers.size(); ++i) {
+      ASSERT_EQ(seen[i].size(), static_cast<size_t>(rows)) << c.name;
+      const std::vector<std::string>& box = seen[i];
+      EXPECT_EQ(box[0].substr(4, 70).find(c.titles[i]), (70 - c.titles[i].size()) / 2)
+          << c.name << " " << i << ": " << box[0];
+      for (int r = 0; r < rows; ++r) {
+        const auto left = static_cast<uint8_t>(box[static_cast<size_t>(r)][4]);
+        const auto right = static_cast<uint8_t>(box[static_cast<size_t>(r)][73]);
+        const bool edge = r == 0 || r == rows - 1;
+        EXPECT_EQ(left, r == 0 ? 0xDA : r == rows - 1 ? 0xC0 : 0xB3) << c.name << " row " << r;
+        EXPECT_EQ(right, r == 0 ? 0xBF : r == rows - 1 ? 0xD9 : 0xB3) << c.name << " row " << r;
+        if (edge) continue;
+        // Every row answered so far, and the one being typed, in its place.
+        const size_t field = static_cast<size_t>(r - 1);
+        const std::string want = field <= i ? c.answers[field] : "";
+        EXPECT_EQ(box[static_cast<size_t>(r)].substr(5, 68),
+                  want + std::string(68 - want.size(), ' '))
+            << c.name << " stage " << i << " row " << r;
+      }
+    }
+  }
+}
+
 class FindMacroTest : public SearchTest {
  protected:
   FindMacroTest() {
