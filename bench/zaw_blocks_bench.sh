@@ -9,11 +9,13 @@
 # Targets: stream operations at least 3x faster than vim, the column copy
 # at least 2x; memory grows by at most 1.5x the copied text.
 #
-#   bash bench/zaw_blocks_bench.sh [build-dir] [runs]
+#   bash bench/zaw_blocks_bench.sh [build-dir] [runs] [operations...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 RUNS=${2:-3}
+shift $(( $# > 2 ? 2 : $# ))
+OPS=${*:-copy move delete column}
 
 if [ ! -x "$BUILD/zaw" ]; then
   cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -21,12 +23,12 @@ if [ ! -x "$BUILD/zaw" ]; then
 fi
 command -v vim >/dev/null 2>&1 || { echo "vim is needed beside zaw" >&2; exit 1; }
 
-python3 - "$BUILD/zaw" "$RUNS" <<'PY'
+python3 - "$BUILD/zaw" "$RUNS" $OPS <<'PY'
 import os, statistics, sys, tempfile, time
 sys.path.insert(0, "bench")
 import ptyrun
 
-zaw, runs = os.path.abspath(sys.argv[1]), int(sys.argv[2])
+zaw, runs, ops = os.path.abspath(sys.argv[1]), int(sys.argv[2]), sys.argv[3:]
 work = tempfile.mkdtemp(prefix="zaw_blocks_")
 path = os.path.join(work, "big.txt")
 LINES, HALF = 2_000_000, 1_000_000
@@ -34,6 +36,9 @@ body = "-the-quick-brown-fox-jumps-over-the-lazy-d"
 def line(i):
     return "%07d%s%s" % (i, body, "x" * (50 - 7 - len(body) - 1))
 original = [line(i) for i in range(LINES)]
+# The column copy goes in just after the lines' text, where vim's `$p`
+# puts it: a column further would leave a blank between.
+WIDTH = len(original[0])
 with open(path + ".orig", "w") as f:
     f.write("\n".join(original) + "\n")
 size = os.path.getsize(path + ".orig")
@@ -75,7 +80,7 @@ ZAW = {
     "delete": ([b"\x11\x12", b"\x1b[18~", zaw_go_line(HALF + 1), b"\x1b[19~", b"\x11\x12"],
                b"\x0b\x19", b"1000000-the"),
     "column": ([b"\x0a\x13", b"\x11\x12", b"\x1b[18~", zaw_go_line(HALF), zaw_go_col(11),
-                b"\x1b[19~", b"\x11\x12", zaw_go_col(51)],
+                b"\x1b[19~", b"\x11\x12", zaw_go_col(WIDTH + 1)],
                b"\x0b\x03", b"0000000-th"),
 }
 VIM = {
@@ -180,9 +185,9 @@ def fmt(xs):
 
 print("file: %.1f MB, %d lines; %d runs each, interleaved" % (size / 1e6, LINES, runs))
 base = load_only()
-copied = {"copy": HALF * 51, "move": 0, "delete": 0, "column": HALF * 10}
+copied = {"copy": HALF * (WIDTH + 1), "move": 0, "delete": 0, "column": HALF * 10}
 targets = {"copy": 3, "move": 3, "delete": 3, "column": 2}
-for op in ["copy", "move", "delete", "column"]:
+for op in ops:
     ours, theirs, peaks, checks = [], [], [], []
     for i in range(runs):
         t, peak, ok = run_zaw(op, i == 0)
