@@ -545,6 +545,29 @@ TEST_F(FindMacroTest, AppliesTheMacroAtEveryMatch) {
   EXPECT_FALSE(InFindMacro);
 }
 
+TEST_F(FindMacroTest, TheChosenMacroStaysInTheBoxWhileTheOptionsAreAsked) {
+  Macros[1].name = "right";
+  Macros[1].body = "\x04";
+  text({"ab ab"});
+  const int top = (CurrentWindow->topRow + CurrentWindow->bottomRow) / 2;
+  std::vector<std::string> box;
+  m.console.type("ab").key(13).type("1").type("N").then([&] {
+    for (int r = 0; r < 5; ++r) box.push_back(screen_row(top + r));
+  });
+  m.console.key(13).key(0x1b);
+  FindApplyMacro();
+  ASSERT_EQ(box.size(), 5u);
+  EXPECT_NE(box[0].find(" Options: (U)pper (B)ackward (G)lobal (W)hole (L)imit (N)o"),
+            std::string::npos)
+      << box[0];
+  EXPECT_EQ(box[1].substr(5, 3), "ab ");
+  EXPECT_EQ(box[2].substr(5, 8), "1 right ");
+  EXPECT_EQ(box[3].substr(5, 2), "N ");
+  EXPECT_EQ(static_cast<uint8_t>(box[4][4]), 0xC0);
+  EXPECT_EQ(all(), (std::vector<std::string>{"ab ab"})) << "the macro only moved the cursor";
+  EXPECT_EQ(CurrentWindow->cursorCol, 5);
+}
+
 TEST_F(FindMacroTest, NestedApplyIsRefused) {
   text({"ab"});
   InFindMacro = true;
