@@ -83,17 +83,32 @@ ZAW = {
                 b"\x1b[19~", b"\x11\x12", zaw_go_col(WIDTH + 1)],
                b"\x0b\x03", b"0000000-th"),
 }
+# The command line is typed first: timed from its Enter, vim's echo of the
+# typed command is not taken for the result.
 VIM = {
-    "copy": ([], b":1,%dt$\r" % HALF, b"0999999-the"),
-    "move": ([], b":1,%dm$\r" % HALF, b"0999999-the"),
-    "delete": ([], b":1,%dd\r" % HALF, b"1000000-the"),
+    "copy": ([b":1,%dt$" % HALF], b"\r", b"0999999-the"),
+    "move": ([b":1,%dm$" % HALF], b"\r", b"0999999-the"),
+    "delete": ([b":1,%dd" % HALF], b"\r", b"1000000-the"),
     "column": ([b"gg", b"\x16", b"%dj" % (HALF - 1), b"9l", b"y", b"gg$"], b"p", b"0000000-th"),
 }
 
-def quiet(r, t0, quiet_s=0.7, timeout=300, need_output=True):
-    """Seconds from t0 to the last output before quiet_s of silence: the
-    screen writers send only the cells that change, so no fixed text can
-    be waited for; the screen shows the result when the output stops."""
+import re
+CSI = re.compile(rb"\x1b\[[0-9;?>]*[ -/]*[@-~]")
+
+def shows_something(chunk):
+    """Whether output is part of a result: some text, not only cursor moves
+    or a line end (vim echoes Enter at once), and not only an update of the
+    top two rows (zaw's prompt line says " Working" before the work, and its
+    status line takes in a new line count a while after it)."""
+    if len(chunk) < 64 and (chunk.startswith(b"\x1b[1;") or chunk.startswith(b"\x1b[2;")):
+        return False
+    return any(33 <= b < 127 for b in CSI.sub(b"", chunk))
+
+def quiet(r, t0, quiet_s=3.0, timeout=300, need_output=True):
+    """Seconds from t0 to the last output showing something before quiet_s
+    of silence: the screen writers send only the cells that change, so no
+    fixed text can be waited for; the screen shows the result when the
+    output stops."""
     import select
     last = None
     deadline = time.perf_counter() + timeout
@@ -112,7 +127,8 @@ def quiet(r, t0, quiet_s=0.7, timeout=300, need_output=True):
         if not chunk:
             return None
         r._answer(chunk)
-        last = time.perf_counter()
+        if shows_something(chunk):
+            last = time.perf_counter()
     return None
 
 def settle(r, marker=None, timeout=120):
