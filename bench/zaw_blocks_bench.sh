@@ -9,11 +9,13 @@
 # Targets: stream operations at least 3x faster than vim, the column copy
 # at least 2x; memory grows by at most 1.5x the copied text.
 #
-#   bash bench/zaw_blocks_bench.sh [build-dir] [runs]
+#   bash bench/zaw_blocks_bench.sh [build-dir] [runs] [operations...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 RUNS=${2:-3}
+shift $(( $# > 2 ? 2 : $# ))
+OPS=${*:-copy move delete column}
 
 if [ ! -x "$BUILD/zaw" ]; then
   cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -21,12 +23,12 @@ if [ ! -x "$BUILD/zaw" ]; then
 fi
 command -v vim >/dev/null 2>&1 || { echo "vim is needed beside zaw" >&2; exit 1; }
 
-python3 - "$BUILD/zaw" "$RUNS" <<'PY'
+python3 - "$BUILD/zaw" "$RUNS" $OPS <<'PY'
 import os, statistics, sys, tempfile, time
 sys.path.insert(0, "bench")
 import ptyrun
 
-zaw, runs = os.path.abspath(sys.argv[1]), int(sys.argv[2])
+zaw, runs, ops = os.path.abspath(sys.argv[1]), int(sys.argv[2]), sys.argv[3:]
 work = tempfile.mkdtemp(prefix="zaw_blocks_")
 path = os.path.join(work, "big.txt")
 LINES, HALF = 2_000_000, 1_000_000
@@ -34,6 +36,9 @@ body = "-the-quick-brown-fox-jumps-over-the-lazy-d"
 def line(i):
     return "%07d%s%s" % (i, body, "x" * (50 - 7 - len(body) - 1))
 original = [line(i) for i in range(LINES)]
+# The column copy goes in just after the lines' text, where vim's `$p`
+# puts it: a column further would leave a blank between.
+WIDTH = len(original[0])
 with open(path + ".orig", "w") as f:
     f.write("\n".join(original) + "\n")
 size = os.path.getsize(path + ".orig")
@@ -75,20 +80,35 @@ ZAW = {
     "delete": ([b"\x11\x12", b"\x1b[18~", zaw_go_line(HALF + 1), b"\x1b[19~", b"\x11\x12"],
                b"\x0b\x19", b"1000000-the"),
     "column": ([b"\x0a\x13", b"\x11\x12", b"\x1b[18~", zaw_go_line(HALF), zaw_go_col(11),
-                b"\x1b[19~", b"\x11\x12", zaw_go_col(51)],
+                b"\x1b[19~", b"\x11\x12", zaw_go_col(WIDTH + 1)],
                b"\x0b\x03", b"0000000-th"),
 }
+# The command line is typed first: timed from its Enter, vim's echo of the
+# typed command is not taken for the result.
 VIM = {
-    "copy": ([], b":1,%dt$\r" % HALF, b"0999999-the"),
-    "move": ([], b":1,%dm$\r" % HALF, b"0999999-the"),
-    "delete": ([], b":1,%dd\r" % HALF, b"1000000-the"),
+    "copy": ([b":1,%dt$" % HALF], b"\r", b"0999999-the"),
+    "move": ([b":1,%dm$" % HALF], b"\r", b"0999999-the"),
+    "delete": ([b":1,%dd" % HALF], b"\r", b"1000000-the"),
     "column": ([b"gg", b"\x16", b"%dj" % (HALF - 1), b"9l", b"y", b"gg$"], b"p", b"0000000-th"),
 }
 
-def quiet(r, t0, quiet_s=0.7, timeout=300, need_output=True):
-    """Seconds from t0 to the last output before quiet_s of silence: the
-    screen writers send only the cells that change, so no fixed text can
-    be waited for; the screen shows the result when the output stops."""
+import re
+CSI = re.compile(rb"\x1b\[[0-9;?>]*[ -/]*[@-~]")
+
+def shows_something(chunk):
+    """Whether output is part of a result: some text, not only cursor moves
+    or a line end (vim echoes Enter at once), and not only an update of the
+    top two rows (zaw's prompt line says " Working" before the work, and its
+    status line takes in a new line count a while after it)."""
+    if len(chunk) < 64 and (chunk.startswith(b"\x1b[1;") or chunk.startswith(b"\x1b[2;")):
+        return False
+    return any(33 <= b < 127 for b in CSI.sub(b"", chunk))
+
+def quiet(r, t0, quiet_s=3.0, timeout=300, need_output=True):
+    """Seconds from t0 to the last output showing something before quiet_s
+    of silence: the screen writers send only the cells that change, so no
+    fixed text can be waited for; the screen shows the result when the
+    output stops."""
     import select
     last = None
     deadline = time.perf_counter() + timeout
@@ -107,7 +127,8 @@ def quiet(r, t0, quiet_s=0.7, timeout=300, need_output=True):
         if not chunk:
             return None
         r._answer(chunk)
-        last = time.perf_counter()
+        if shows_something(chunk):
+            last = time.perf_counter()
     return None
 
 def settle(r, marker=None, timeout=120):
@@ -180,9 +201,9 @@ def fmt(xs):
 
 print("file: %.1f MB, %d lines; %d runs each, interleaved" % (size / 1e6, LINES, runs))
 base = load_only()
-copied = {"copy": HALF * 51, "move": 0, "delete": 0, "column": HALF * 10}
+copied = {"copy": HALF * (WIDTH + 1), "move": 0, "delete": 0, "column": HALF * 10}
 targets = {"copy": 3, "move": 3, "delete": 3, "column": 2}
-for op in ["copy", "move", "delete", "column"]:
+for op in ops:
     ours, theirs, peaks, checks = [], [], [], []
     for i in range(runs):
         t, peak, ok = run_zaw(op, i == 0)

@@ -207,6 +207,9 @@ void stream_copy() {
     const int n = piece_length(p);
     TextLine* l = line_with(p.line->text + p.from, n, last ? lastLen : n);
     if (l == nullptr) break;  // what was made so far is copied
+    // A piece of a long line goes on in the next copy as in its source;
+    // the last copy ends as the cursor line's rest does.
+    if (!last) l->flags |= static_cast<uint16_t>(src->flags & kLineContinues);
     if (madeLast != nullptr) {
       madeLast->next = l;
       l->prev = madeLast;

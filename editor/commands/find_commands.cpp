@@ -17,6 +17,7 @@
 #include "editor/display/screen.h"
 #include "editor/text/block.h"
 #include "editor/text/state.h"
+#include "editor/text/undo_stack.h"
 #include "editor/text/window.h"
 #include "platform/machine.h"
 
@@ -34,56 +35,96 @@ std::string message_text(int number) {
   return text;
 }
 
-// The top row of a box of `rows` rows: the middle of the window, kept low
-// enough for the box and, under an open menu, below it.
+// The top row of the search box of `rows` rows: the middle of the window,
+// kept clear of the screen's lower rows and, under an open menu, below it.
 int box_top(int rows, int menuLowest) {
   const EditWindow* w = CurrentWindow;
   int top = (w->topRow + w->bottomRow) / 2;
-  top = std::min(top, LastRow - rows);
+  top = std::min(top, 25 - rows);
   if (MenuOpen) top = std::max(top, menuLowest);
   return std::max(top, 2);
 }
+
+// The one box a search command asks in: the title in its top border says
+// what the row being edited is for, and answered rows stay in view. While
+// played-back keys are pending nothing is drawn; should they run out
+// before the dialog ends, the box appears with what was answered so far.
+struct SearchBox {
+  int top = 0;
+  int rows = 0;
+  SavedBox box;
+  bool quiet = false;
+  PromptSnapshot prompt;
+  std::string shown[3];  // what the inner rows hold
+
+  SearchBox(int boxTop, int boxRows) : top(boxTop), rows(boxRows) {
+    quiet = PendingPlayback > 0;
+    prompt = prompt_snapshot();
+    if (!quiet) prompt_hide_hint();
+  }
+  ~SearchBox() {
+    box_close(box);
+    if (!quiet) prompt_put_back(prompt);
+    CursorPlaceNeeded = true;
+  }
+  SearchBox(const SearchBox&) = delete;
+  SearchBox& operator=(const SearchBox&) = delete;
+
+  void show(std::string_view title) {
+    if (!box && PendingPlayback == 0) {
+      if (quiet) {
+        quiet = false;
+        prompt = prompt_snapshot();
+        prompt_hide_hint();
+      }
+      box = box_open(kSingleFrame, kBoxLeft, top, kBoxLeft + kBoxWidth - 1, top + rows - 1,
+                     kOrdinaryBox);
+      if (box)
+        for (int r = 0; r < rows - 2; ++r)
+          field_show(shown[r], top + 1 + r, kBoxLeft + 1, kBoxWidth - 2);
+    }
+    box_title(box, kSingleFrame, title);
+  }
+  // Edits the text on inner row r (0 first); false when the user gave up.
+  bool edit(std::string_view title, int r, std::string& text, size_t maxLength) {
+    show(title);
+    field_edit(text, top + 1 + r, kBoxLeft + 1, kBoxWidth - 2, maxLength, box.drawn);
+    shown[r] = text;
+    return !AbortFlag;
+  }
+  void put(int r, const std::string& text) {
+    shown[r] = text.substr(0, kBoxWidth - 2);
+    if (box) field_show(shown[r], top + 1 + r, kBoxLeft + 1, kBoxWidth - 2);
+  }
+};
 
 // Asks for the texts and options; false when the user gave up. The kind
 // is none meanwhile, so that an abandoned dialog leaves FindAgain idle.
 bool ask_search(SearchKind kind) {
   Search.lastKind = SearchKind::None;
   const bool find = kind == SearchKind::Find;
-  const int top = find ? box_top(4, 12) : box_top(5, 10);
-  input_box(message_text(msg::kSearchFor), kBoxLeft, top, kBoxWidth, Search.text);
-  if (AbortFlag || Search.text.empty()) return false;
-  Search.text.resize(std::min(Search.text.size(), kMaxSearchText));
-  int row = top + 1;
+  SearchBox dialog(find ? box_top(4, 12) : box_top(5, 10), find ? 4 : 5);
+  if (!dialog.edit(message_text(msg::kSearchFor), 0, Search.text, kMaxSearchText) ||
+      Search.text.empty())
+    return false;
+  int optionsTitle = msg::kFindOptions;
   if (kind == SearchKind::Replace) {
-    input_box(message_text(msg::kReplaceWith), kBoxLeft, row++, kBoxWidth, Search.replacement);
-    if (AbortFlag) return false;
-    Search.replacement.resize(std::min(Search.replacement.size(), kMaxSearchText));
+    if (!dialog.edit(message_text(msg::kReplaceWith), 1, Search.replacement, kMaxSearchText))
+      return false;
+    optionsTitle = msg::kReplaceOptions;
   } else if (kind == SearchKind::FindApplyMacro) {
-    SavedBox box = titled_window_open(kSingleFrame, message_text(msg::kChooseMacroToApply),
-                                      kBoxLeft, row, kBoxLeft + kBoxWidth - 1, row + 2);
+    dialog.show(message_text(msg::kChooseMacroToApply));
     const int slot = macro_choose(msg::kBrowseHint);
-    titled_window_close(box);
     if (AbortFlag || slot < 0 || slot >= kMacroSlots) return false;
     Search.macroSlot = slot;
     Search.replacement.clear();
-    // The chosen macro's name stays in view while the options are asked.
     const std::string& name = Macros[slot].name;
-    std::string shown =
-        std::to_string(slot) + " " + (name.empty() ? message_text(msg::kNoName).substr(1) : name);
-    SavedBox nameBox =
-        box_open(kSingleFrame, kBoxLeft, row, kBoxLeft + kBoxWidth - 1, row + 2, kOrdinaryBox);
-    if (nameBox) put_text(shown.substr(0, kBoxWidth - 2), row + 1, kBoxLeft + 1, BoxTextAttr[0]);
-    input_box(message_text(msg::kReplaceOptions), kBoxLeft, row + 1, kBoxWidth, Search.options);
-    box_close(nameBox);
-    if (AbortFlag) return false;
-    Search.options.resize(std::min(Search.options.size(), kMaxSearchOptions));
-    Search.lastKind = kind;
-    return true;
+    dialog.put(1, std::to_string(slot) + " " +
+                      (name.empty() ? message_text(msg::kNoName).substr(1) : name));
+    optionsTitle = msg::kReplaceOptions;
   }
-  input_box(message_text(find ? msg::kFindOptions : msg::kReplaceOptions), kBoxLeft, row, kBoxWidth,
-            Search.options);
-  if (AbortFlag) return false;
-  Search.options.resize(std::min(Search.options.size(), kMaxSearchOptions));
+  if (!dialog.edit(message_text(optionsTitle), find ? 1 : 2, Search.options, kMaxSearchOptions))
+    return false;
   Search.lastKind = kind;
   return true;
 }
@@ -179,6 +220,9 @@ void run_replace(bool macro) {
   bool working = false;
   long replaced = 0;
   bool matched = false;
+  // The line whose text before this command the undo stack holds: one
+  // entry per changed line, however many matches it has.
+  const TextLine* kept = nullptr;
   EditWindow* w = CurrentWindow;
   for (;;) {
     if (!asking && !working && !key_waiting()) {
@@ -215,7 +259,19 @@ void run_replace(bool macro) {
         continue;
       }
     } else if (replace) {
-      if (!replace_cells(m.line, m.col, cells, with)) break;
+      TextLine* copy = nullptr;
+      if (UndoStackLimit > 0 && m.line != kept) {
+        copy = line_copy(m.line);
+        if (copy == nullptr) break;
+      }
+      if (!replace_cells(m.line, m.col, cells, with)) {
+        line_free(copy);
+        break;
+      }
+      if (copy != nullptr) {
+        undo_push_copy(copy, m.line, m.col);
+        kept = m.line;
+      }
       w->modified = true;
       ++replaced;
     }

@@ -26,9 +26,9 @@ bool line_in_open_text(const TextLine* line) {
   return window_of_line(line) != nullptr;
 }
 
-// One step of Undo; false when there was nothing to do or it failed.
-bool undo_one() {
-  if (UndoStackLimit <= 0 || UndoTop == nullptr) return false;
+// A deleted line (or a kept text whose line has gone) comes back above
+// the cursor, or into the file's only line when that line is empty.
+bool undo_bring_back() {
   EditWindow* w = CurrentWindow;
   TextLine* cur = w->curLine;
   const bool emptyFile =
@@ -51,6 +51,36 @@ bool undo_one() {
     w->curLine = taken;
   }
   w->modified = true;
+  return true;
+}
+
+// Puts a kept earlier text back into its line, which is still in a text:
+// the buffers trade places, so nothing is copied and nothing can fail.
+void undo_into_line() {
+  const UndoEntry e = undo_pop_entry();
+  TextLine* line = e.target;
+  TextLine* copy = e.line;
+  uint8_t* text = line->text;
+  const int16_t size = line->size;
+  line->text = copy->text;
+  line->size = copy->size;
+  copy->text = text;
+  copy->size = size;
+  line_free(copy);
+  file_mark_modified(line);
+  goto_position(TextPos{line, e.col});
+}
+
+// One step of Undo; false when there was nothing to do or it failed.
+bool undo_one() {
+  if (UndoStackLimit <= 0 || UndoTop == nullptr) return false;
+  // A copy's line is still in a text: were it on the stack, it would sit
+  // above the copy, and a released one no longer counts as its target.
+  if (undo_top_target() != nullptr) {
+    undo_into_line();
+  } else if (!undo_bring_back()) {
+    return false;
+  }
   windows_refit_rows();
   FullRedrawLock = false;
   RedrawNeeded = true;
@@ -109,7 +139,10 @@ void RestoreLine() {
   if ((line->flags & kLineMarker) && !(s.flags & kLineMarker))
     for (TextPos& m : Markers)
       if (m.line == line) m = TextPos{};
-  line->flags = s.flags;
+  // Whether copies on the undo stack name this line is not the snapshot's
+  // to say.
+  line->flags =
+      static_cast<uint16_t>((s.flags & ~kLineUndoTarget) | (line->flags & kLineUndoTarget));
   std::memcpy(line->text + 1, s.cells.data() + 1, static_cast<size_t>(s.length));
   if (line->size > s.length)
     std::memset(line->text + s.length + 1, ' ', static_cast<size_t>(line->size - s.length));

@@ -43,15 +43,24 @@ void draw_frame(const FrameStyle& s, int left, int top, int right, int bottom, i
       uint8_t ch = ' ';
       uint8_t attr = frame;
       const bool t = r == top, b = r == bottom, l = c == left, rt = c == right;
-      if (t && l) ch = s[0];
-      else if (t && rt) ch = s[1];
-      else if (b && l) ch = s[2];
-      else if (b && rt) ch = s[3];
-      else if (t) ch = s[4];
-      else if (b) ch = s[5];
-      else if (l) ch = s[6];
-      else if (rt) ch = s[7];
-      else attr = inside;
+      if (t && l)
+        ch = s[0];
+      else if (t && rt)
+        ch = s[1];
+      else if (b && l)
+        ch = s[2];
+      else if (b && rt)
+        ch = s[3];
+      else if (t)
+        ch = s[4];
+      else if (b)
+        ch = s[5];
+      else if (l)
+        ch = s[6];
+      else if (rt)
+        ch = s[7];
+      else
+        attr = inside;
       v.put(r, c, platform::Cell{ch, attr});
     }
 }
@@ -99,6 +108,16 @@ void box_close(SavedBox& box) {
     }
   if (box.fromHeap) heap_release(box.cells, static_cast<size_t>(2 * box.width * box.height));
   box = SavedBox{};
+}
+
+void box_title(const SavedBox& box, const FrameStyle& style, std::string_view title) {
+  if (!box.drawn) return;
+  platform::VideoBuffer& v = platform::video();
+  for (int c = box.left + 1; c < box.left + box.width - 1; ++c)
+    v.put(box.top, c, platform::Cell{style[4], BoxFrameAttr[kOrdinaryBox]});
+  title = title.substr(0, static_cast<size_t>(std::max(0, box.width - 2)));
+  const int col = box.left + (box.width - static_cast<int>(title.size())) / 2;
+  put_text(title, box.top, col, Colours[kMenuFrame]);
 }
 
 SavedBox titled_window_open(const FrameStyle& style, std::string_view title, int left, int top,

@@ -39,6 +39,10 @@ struct SavedBox {
 SavedBox box_open(const FrameStyle& style, int left, int top, int right, int bottom, int kind);
 void box_close(SavedBox& box);
 
+// Draws the top border of an open kind-0 box again with this title
+// centred in it, as input boxes place theirs.
+void box_title(const SavedBox& box, const FrameStyle& style, std::string_view title);
+
 // A kind-0 box with its title centred in the top border; its inside
 // becomes the output window until it is closed.
 SavedBox titled_window_open(const FrameStyle& style, std::string_view title, int left, int top,

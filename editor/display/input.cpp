@@ -98,50 +98,71 @@ uint8_t field_key_for_scan(uint8_t scan) {
   return at == std::end(kScans) ? 0 : kCodes[at - std::begin(kScans)];
 }
 
-void input_box(std::string_view title, int left, int top, int minWidth, std::string& text) {
+void field_show(const std::string& text, int row, int col, int width) {
+  std::string shown = text;
+  Field f{shown};
+  f.cursor = shown.size();
+  f.row = row;
+  f.col = col;
+  f.width = width;
+  f.visible = true;
+  draw_field(f);
+}
+
+void field_edit(std::string& text, int row, int col, int width, size_t maxLength, bool visible) {
   if (AbortFlag) return;
-  const int width = std::max(static_cast<int>(title.size()) + 2, minWidth);
   Field f{text};
-  f.maxLength = std::min(kMaxText, static_cast<size_t>(std::max(0, minWidth - 3)));
+  f.maxLength = std::min(kMaxText, maxLength);
   if (text.size() > f.maxLength) text.resize(f.maxLength);
   const std::string original = text;
   f.cursor = text.size();
-  f.row = top + 1;
-  f.col = left + 1;
-  f.width = width - 2;
-  const bool quiet = PendingPlayback > 0;
-  const PromptSnapshot prompt = prompt_snapshot();
-  if (!quiet) prompt_hide_hint();
-  SavedBox box = box_open(kSingleFrame, left, top, left + width - 1, top + 2, kOrdinaryBox);
-  f.visible = box.drawn;
-  if (f.visible) {
-    const int col = left + (width - static_cast<int>(title.size())) / 2;
-    put_text(title, top, col, Colours[kMenuFrame]);
-  }
+  f.row = row;
+  f.col = col;
+  f.width = width;
+  f.visible = visible;
   bool first = true;
   for (bool done = false; !done;) {
     draw_field(f);
     const uint8_t key = key_read();
     uint8_t code = key;
-    if (AbortFlag) code = 27;
-    else if (key == 0) code = field_key_for_scan(key_read());
+    if (AbortFlag)
+      code = 27;
+    else if (key == 0)
+      code = field_key_for_scan(key_read());
     if (first && ((key > 26 && key != 127 && !AbortFlag) || code == 16)) {
       text.clear();
       f.cursor = 0;
     }
     first = false;
     switch (code) {
-      case 1: word_left(f); break;
-      case 2: f.cursor = 0; break;
-      case 4: f.cursor = std::min(f.cursor + 1, text.size()); break;
-      case 5: f.cursor = text.size(); break;
-      case 6: word_right(f); break;
-      case 7: if (f.cursor < text.size()) text.erase(f.cursor, 1); break;
-      case 8: case 127:
+      case 1:
+        word_left(f);
+        break;
+      case 2:
+        f.cursor = 0;
+        break;
+      case 4:
+        f.cursor = std::min(f.cursor + 1, text.size());
+        break;
+      case 5:
+        f.cursor = text.size();
+        break;
+      case 6:
+        word_right(f);
+        break;
+      case 7:
+        if (f.cursor < text.size()) text.erase(f.cursor, 1);
+        break;
+      case 8:
+      case 127:
         if (f.cursor > 0) text.erase(--f.cursor, 1);
         break;
-      case 10: if (FieldHelpHook != nullptr) FieldHelpHook(); break;
-      case 13: done = true; break;
+      case 10:
+        if (FieldHelpHook != nullptr) FieldHelpHook();
+        break;
+      case 13:
+        done = true;
+        break;
       case 16: {
         uint8_t next = key_read();
         if (next == 0) {
@@ -151,11 +172,23 @@ void input_box(std::string_view title, int left, int top, int minWidth, std::str
         }
         break;
       }
-      case 18: text = original; f.cursor = text.size(); break;
-      case 19: if (f.cursor > 0) --f.cursor; break;
-      case 22: FieldInsertMode = !FieldInsertMode; break;
-      case 24: text.clear(); f.cursor = 0; break;
-      case 25: text.erase(f.cursor); break;
+      case 18:
+        text = original;
+        f.cursor = text.size();
+        break;
+      case 19:
+        if (f.cursor > 0) --f.cursor;
+        break;
+      case 22:
+        FieldInsertMode = !FieldInsertMode;
+        break;
+      case 24:
+        text.clear();
+        f.cursor = 0;
+        break;
+      case 25:
+        text.erase(f.cursor);
+        break;
       case 27:
         text.clear();
         AbortFlag = true;
@@ -166,6 +199,24 @@ void input_box(std::string_view title, int left, int top, int minWidth, std::str
         break;
     }
   }
+  // What stays in view is the answer, not the place the cursor had.
+  if (visible) field_show(text, row, col, width);
+  CursorPlaceNeeded = true;
+}
+
+void input_box(std::string_view title, int left, int top, int minWidth, std::string& text) {
+  if (AbortFlag) return;
+  const int width = std::max(static_cast<int>(title.size()) + 2, minWidth);
+  const bool quiet = PendingPlayback > 0;
+  const PromptSnapshot prompt = prompt_snapshot();
+  if (!quiet) prompt_hide_hint();
+  SavedBox box = box_open(kSingleFrame, left, top, left + width - 1, top + 2, kOrdinaryBox);
+  if (box.drawn) {
+    const int col = left + (width - static_cast<int>(title.size())) / 2;
+    put_text(title, top, col, Colours[kMenuFrame]);
+  }
+  field_edit(text, top + 1, left + 1, width - 2, static_cast<size_t>(std::max(0, minWidth - 3)),
+             box.drawn);
   box_close(box);
   if (!quiet) prompt_put_back(prompt);
   CursorPlaceNeeded = true;

@@ -18,6 +18,14 @@ inline void (*FieldHelpHook)() = nullptr;
 // sets the abort flag. Returns at once when the abort flag is set.
 void input_box(std::string_view title, int left, int top, int minWidth, std::string& text);
 
+// The line editor alone, for dialogs of several fields in one box the
+// caller draws: edits `text` (at most maxLength characters) on the row at
+// (row, col), `width` cells wide, drawing nothing unless `visible`. Keys,
+// Esc and the abort flag work as in input_box; the answer stays shown.
+void field_edit(std::string& text, int row, int col, int width, size_t maxLength, bool visible);
+// Draws a field's text as the line editor shows it.
+void field_show(const std::string& text, int row, int col, int width);
+
 // Asks for an integer; "+n" and "-n" are relative to current. 0 for an
 // empty answer, Esc, or an answer that is not an integer.
 int input_integer(std::string_view title, int current);

@@ -95,6 +95,13 @@ TextLine* line_new(int n) {
   return line;
 }
 
+TextLine* line_copy(const TextLine* line) {
+  const int n = line_length(line);
+  TextLine* copy = line_new(n);
+  if (copy != nullptr) std::memcpy(copy->text + 1, line->text + 1, static_cast<size_t>(n));
+  return copy;
+}
+
 bool line_reserve(TextLine* line, int n, bool keep) {
   if (n < line->size) return true;
   if (n >= 1000) {
@@ -173,8 +180,7 @@ bool line_join(TextLine* line, int col) {
   // not fail half-way make the room first.
   if (line->size < col + length && !line_reserve(line, col + length, true)) return false;
   markers_move(next, 1, line, col);
-  if (length > 0)
-    std::memcpy(line->text + col + 1, next->text + 1, static_cast<size_t>(length));
+  if (length > 0) std::memcpy(line->text + col + 1, next->text + 1, static_cast<size_t>(length));
   // Callers move block ends off the joined line first; one left behind
   // would point into a released line, so it is moved here the same way.
   if (BlockBeginPos.line == next) {
@@ -208,6 +214,7 @@ void line_end_leave(TextLine* line) {
 void line_free(TextLine* line) {
   if (line == nullptr) return;
   forget_positions(line);
+  if (line->flags & kLineUndoTarget) undo_forget_target(line);
   if (line->flags & kLineOriginal) original_drop(line);
   buffer_release(line);
   heap_release(line, sizeof(TextLine));

@@ -28,6 +28,12 @@ constexpr uint16_t kLineContinues = 0x0400;
 constexpr uint16_t kLineEndBits = kLineEndOther | kLineContinues;
 // The record has its bytes as read kept (editor/text/line_originals.h).
 constexpr uint16_t kLineOriginal = 0x0200;
+// A line in a text whose earlier text an undo entry holds, so that
+// releasing the line tells the stack (editor/text/undo_stack.h).
+constexpr uint16_t kLineUndoTarget = 0x2000;
+// On the undo stack: an earlier text of a line still in a text, not a
+// deleted line.
+constexpr uint16_t kLineUndoCopy = 0x0100;
 
 constexpr int kMaxLineLength = 999;
 
@@ -82,6 +88,9 @@ TextLine* line_new(int n);
 // Makes room for n characters when `size` is not above n (keeping the text
 // when keep is set). False, failure reported, text unchanged.
 bool line_reserve(TextLine* line, int n, bool keep);
+// A new unlinked line holding the same text, for keeping a line's text
+// before it changes. Null (failure reported) when memory is short.
+TextLine* line_copy(const TextLine* line);
 // Inserts k blanks at col; block ends after col and markers at or after it
 // move right.
 bool line_insert_blanks(TextLine* line, int col, int k);

@@ -201,5 +201,85 @@ TEST_F(UndoLimits, ShouldMoveABlockBetweenFilesMarkingBothModified) {
   EXPECT_TRUE(b->modified);
 }
 
+TEST_F(UndoLimits, ShouldDeleteFromAnotherFileOnlyWhenNotZoomed) {
+  struct Case {
+    const char* name;
+    bool zoomed;
+    bool fromOtherFile;
+    std::vector<std::string> afterA;
+  };
+  const Case cases[] = {
+      {"zoomed on the other file", true, true, {"abc", "def", "ghi"}},
+      {"zoomed on the block's file", true, false, {"ai"}},
+      {"not zoomed", false, true, {"ai"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    windows_init();
+    window_open_startup();
+    OpenWindowCount = 1;
+    EditWindow* a = CurrentWindow;
+    give_text(a, {"abc", "def", "ghi"});
+    EditWindow* b = window_divide(1);
+    ASSERT_NE(b, nullptr);
+    give_text(b, {"xyz"});
+    a->modified = b->modified = false;
+    BlockBeginPos = TextPos{a->topLine, 2};
+    BlockEndPos = TextPos{a->topLine->next->next, 3};
+    BlockHidden = false;
+    window_make_current(window_index_of(c.fromOtherFile ? b : a));
+    if (c.zoomed) ZoomWindow();
+    ASSERT_EQ(Zoomed, c.zoomed);
+    DeleteBlock();
+    EXPECT_EQ(texts_from(first_line_of(a->topLine)), c.afterA);
+    const bool deleted = c.afterA.size() == 1;
+    EXPECT_EQ(a->modified, deleted);
+    EXPECT_EQ(BlockHidden, deleted);
+    EXPECT_EQ(texts_from(first_line_of(b->topLine)), (std::vector<std::string>{"xyz"}));
+    if (Zoomed) ZoomWindow();
+    undo_clear();
+    window_release_file(b);
+    window_release_file(a);
+  }
+}
+
+// The rows of the screen as text.
+std::string screen_text() {
+  platform::VideoBuffer& v = platform::video();
+  std::string all;
+  for (int r = 1; r <= v.rows(); ++r) {
+    for (int c = 1; c <= platform::VideoBuffer::kColumns; ++c)
+      all.push_back(static_cast<char>(v.get(r, c).ch));
+    all.push_back('\n');
+  }
+  return all;
+}
+
+TEST_F(UndoLimits, ShouldListEachMarkerAsSetVisibleOrNot) {
+  EditWindow* w = CurrentWindow;
+  w->fileName = "C:\\DOCS\\NOTES.TXT";
+  // A text no window holds, as a file is between its window closing and
+  // its lines going.
+  TextLine* unseen = make_lines({"q"});
+  Markers[1] = TextPos{w->topLine->next, 1};
+  Markers[2] = TextPos{unseen, 1};
+  struct Case {
+    void (*menu)();
+    const char* unset;
+  };
+  for (const Case c : {Case{SetMarkerMenu, " 0 Available"}, Case{GotoMarkerMenu, " 0 Not Set"}}) {
+    std::string seen;
+    m.console.then([&] { seen = screen_text(); }).key(0x1b);
+    c.menu();
+    EXPECT_NE(seen.find(c.unset), std::string::npos) << seen;
+    EXPECT_NE(seen.find(" 1 NOTES.TXT : 2"), std::string::npos) << seen;
+    EXPECT_NE(seen.find(" 2 Not Visible"), std::string::npos) << seen;
+    AbortFlag = false;
+  }
+  EXPECT_EQ(Markers[2].line, unseen) << "Esc chose nothing";
+  line_free(unseen);
+  EXPECT_EQ(Markers[2].line, nullptr);
+}
+
 }  // namespace
 }  // namespace editor::testing

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "editor/commands/blocks.h"
 #include "editor/commands/editing.h"
 #include "editor/commands/files.h"
 #include "editor/display/screen.h"
@@ -280,6 +281,37 @@ TEST_F(SaveBytesTest, EditsOfTheLineStructureSayOnlyWhatTheUserDid) {
   save("TAIL.TXT");
   EXPECT_TRUE(get("TAIL.TXT") == "a\r\nb\r\n\n" + L.substr(0, L.size() - tailPiece.size()))
       << "a new line takes the file's line end, the old one keeps its own";
+}
+
+TEST_F(SaveBytesTest, ACopiedLongLineStaysOneLine) {
+  FileSettings.expandTabs = false;
+  const std::string L = long_line(2500, 7);
+  put("LONG.TXT", "head\n" + L + "\nnext\n");
+  struct Case {
+    const char* name;
+    int cursorRecord, cursorCol;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"above the block", 0, 1, L + "\nhead\n" + L + "\nnext\n"},
+      {"at the block's end", -1, 1, "head\n" + L + "\n" + L + "\nnext\n"},
+  };
+  for (const Case& c : cases) {
+    open("LONG.TXT");
+    TextLine* next = record(1);
+    while (next->flags & kLineContinues) next = next->next;
+    next = next->next;
+    ASSERT_EQ(text_of(next), "next");
+    // The whole long line with its line end.
+    BlockBeginPos = TextPos{record(1), 1};
+    BlockEndPos = TextPos{next, 1};
+    BlockHidden = false;
+    at(c.cursorRecord < 0 ? next : record(c.cursorRecord), c.cursorCol);
+    CopyBlock();
+    save("LONG.TXT");
+    EXPECT_TRUE(get("LONG.TXT") == c.want) << c.name;
+    put("LONG.TXT", "head\n" + L + "\nnext\n");
+  }
 }
 
 }  // namespace

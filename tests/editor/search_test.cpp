@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "editor/app/dispatch.h"
+#include "editor/commands/blocks.h"
+#include "editor/commands/editing.h"
 #include "editor/display/bindings.h"
 #include "editor/display/macros.h"
 #include "editor/display/message_numbers.h"
@@ -329,6 +332,60 @@ TEST_F(SearchTest, FindAgainAfterGlobalReplaceStartsAtTheTop) {
   EXPECT_EQ(all(), (std::vector<std::string>{"y", "y"}));
 }
 
+TEST_F(SearchTest, UndoPutsReplacedLinesBackOneByOneInPlace) {
+  UndoStackLimit = 20;
+  text({"a a", "b", "a", "ba"});
+  command(Replace, "a\rxyz\rGN\r");
+  ASSERT_EQ(all(), (std::vector<std::string>{"xyz xyz", "b", "xyz", "bxyz"}));
+  EXPECT_EQ(UndoCount, 3) << "one entry per changed line, not per match";
+  CurrentWindow->modified = false;
+  Undo();
+  EXPECT_EQ(all(), (std::vector<std::string>{"xyz xyz", "b", "xyz", "ba"}));
+  EXPECT_EQ(line_at(), 3);
+  EXPECT_EQ(CurrentWindow->cursorCol, 2) << "at the line's first replacement";
+  EXPECT_TRUE(CurrentWindow->modified);
+  UndoAll();
+  EXPECT_EQ(all(), (std::vector<std::string>{"a a", "b", "a", "ba"}));
+  EXPECT_EQ(line_at(), 0);
+  EXPECT_EQ(UndoCount, 0);
+}
+
+TEST_F(SearchTest, UndoOfReplaceSharesTheStackWithDeletedLines) {
+  struct Case {
+    const char* name;
+    int limit;
+    void (*after)();  // run on line 1 after the Replace
+    std::vector<std::string> undone;
+  };
+  const Case cases[] = {
+      // The limit keeps the last two changed lines only.
+      {"limit", 2, nullptr, {"x", "a", "a"}},
+      // The deleted line comes back first, then its earlier text into it.
+      {"deleted after", 20, DeleteLine, {"a", "a", "a"}},
+      // A line released for good: its earlier text comes back as a line
+      // above the cursor, which the next entry had put on the last line.
+      {"released after", 20, DeleteLineNoUndo, {"a", "a", "a"}},
+      {"undo off", 0, nullptr, {"x", "x", "x"}},
+  };
+  for (const Case& c : cases) {
+    UndoStackLimit = c.limit;
+    Installed.undoLimit = c.limit;
+    undo_clear();
+    text({"a", "a", "a"});
+    command(Replace, "a\rx\rGN\r");
+    if (c.after != nullptr) {
+      cursor(1, 1);
+      c.after();
+      first = first_line_of(CurrentWindow->curLine);
+    }
+    UndoAll();
+    first = first_line_of(CurrentWindow->curLine);
+    EXPECT_EQ(all(), c.undone) << c.name;
+    EXPECT_EQ(UndoCount, 0) << c.name;
+  }
+  UndoStackLimit = Installed.undoLimit = 20;
+}
+
 // The screen row showing the text, 0 when none does.
 int row_showing(std::string_view text) {
   platform::VideoBuffer& v = platform::video();
@@ -377,6 +434,84 @@ TEST_F(SearchTest, TheQuestionSitsAboveTheCursorOrBelowItNearTheTop) {
   }
 }
 
+std::string screen_row(int r) {
+  platform::VideoBuffer& v = platform::video();
+  std::string row;
+  for (int c = 1; c <= platform::VideoBuffer::kColumns; ++c)
+    row.push_back(static_cast<char>(v.get(r, c).ch));
+  return row;
+}
+
+TEST_F(SearchTest, TheDialogIsOneBoxWhoseTitleFollowsTheField) {
+  struct Case {
+    const char* name;
+    void (*action)();
+    int windowTop, windowBottom;
+    int boxTop;
+    std::vector<std::string> answers;
+    std::vector<std::string> titles;  // while each answer is typed
+  };
+  const std::string findOptions = " Options: (U)pper (B)ackward (G)lobal (W)hole (L)imit";
+  const std::string replaceOptions = findOptions + " (N)o";
+  const Case cases[] = {
+      {"find", Find, 2, 25, 13, {"b", "g"}, {" Search for", findOptions}},
+      {"find low", Find, 20, 25, 21, {"b", "g"}, {" Search for", findOptions}},
+      {"replace",
+       Replace,
+       2,
+       25,
+       13,
+       {"b", "c", "gn"},
+       {" Search for", " Replace with", replaceOptions}},
+      {"replace low",
+       Replace,
+       20,
+       25,
+       20,
+       {"b", "c", "gn"},
+       {" Search for", " Replace with", replaceOptions}},
+  };
+  for (const Case& c : cases) {
+    text({"ab", "ab"});
+    EditWindow* w = CurrentWindow;
+    w->topRow = c.windowTop;
+    w->textTop = c.windowTop + 1;
+    w->bottomRow = c.windowBottom;
+    AbortFlag = ErrorFlag = false;
+    key_flush();
+    const int rows = static_cast<int>(c.answers.size()) + 2;
+    std::vector<std::vector<std::string>> seen(c.answers.size());
+    for (size_t i = 0; i < c.answers.size(); ++i) {
+      m.console.type(c.answers[i]).then([&, i] {
+        for (int r = 0; r < rows; ++r) seen[i].push_back(screen_row(c.boxTop + r));
+      });
+      m.console.key(13);
+    }
+    m.console.key(0x1b);  // the key after the shown match or count
+    c.action();
+    for (size_t i = 0; i < c.answers.size(); ++i) {
+      ASSERT_EQ(seen[i].size(), static_cast<size_t>(rows)) << c.name;
+      const std::vector<std::string>& box = seen[i];
+      EXPECT_EQ(box[0].substr(4, 70).find(c.titles[i]), (70 - c.titles[i].size()) / 2)
+          << c.name << " " << i << ": " << box[0];
+      for (int r = 0; r < rows; ++r) {
+        const auto left = static_cast<uint8_t>(box[static_cast<size_t>(r)][4]);
+        const auto right = static_cast<uint8_t>(box[static_cast<size_t>(r)][73]);
+        const bool edge = r == 0 || r == rows - 1;
+        EXPECT_EQ(left, r == 0 ? 0xDA : r == rows - 1 ? 0xC0 : 0xB3) << c.name << " row " << r;
+        EXPECT_EQ(right, r == 0 ? 0xBF : r == rows - 1 ? 0xD9 : 0xB3) << c.name << " row " << r;
+        if (edge) continue;
+        // Every row answered so far, and the one being typed, in its place.
+        const size_t field = static_cast<size_t>(r - 1);
+        const std::string want = field <= i ? c.answers[field] : "";
+        EXPECT_EQ(box[static_cast<size_t>(r)].substr(5, 68),
+                  want + std::string(68 - want.size(), ' '))
+            << c.name << " stage " << i << " row " << r;
+      }
+    }
+  }
+}
+
 class FindMacroTest : public SearchTest {
  protected:
   FindMacroTest() {
@@ -410,6 +545,29 @@ TEST_F(FindMacroTest, AppliesTheMacroAtEveryMatch) {
   EXPECT_FALSE(InFindMacro);
 }
 
+TEST_F(FindMacroTest, TheChosenMacroStaysInTheBoxWhileTheOptionsAreAsked) {
+  Macros[1].name = "right";
+  Macros[1].body = "\x04";
+  text({"ab ab"});
+  const int top = (CurrentWindow->topRow + CurrentWindow->bottomRow) / 2;
+  std::vector<std::string> box;
+  m.console.type("ab").key(13).type("1").type("N").then([&] {
+    for (int r = 0; r < 5; ++r) box.push_back(screen_row(top + r));
+  });
+  m.console.key(13).key(0x1b);
+  FindApplyMacro();
+  ASSERT_EQ(box.size(), 5u);
+  EXPECT_NE(box[0].find(" Options: (U)pper (B)ackward (G)lobal (W)hole (L)imit (N)o"),
+            std::string::npos)
+      << box[0];
+  EXPECT_EQ(box[1].substr(5, 3), "ab ");
+  EXPECT_EQ(box[2].substr(5, 8), "1 right ");
+  EXPECT_EQ(box[3].substr(5, 2), "N ");
+  EXPECT_EQ(static_cast<uint8_t>(box[4][4]), 0xC0);
+  EXPECT_EQ(all(), (std::vector<std::string>{"ab ab"})) << "the macro only moved the cursor";
+  EXPECT_EQ(CurrentWindow->cursorCol, 5);
+}
+
 TEST_F(FindMacroTest, NestedApplyIsRefused) {
   text({"ab"});
   InFindMacro = true;
@@ -441,44 +599,64 @@ TEST_F(FindMacroTest, MacroRunningFindLeavesTheOuterSearchAlone) {
   EXPECT_EQ(CurrentWindow->cursorCol, 5);
 }
 
-TEST(SearchMemoryTest, GrowingReplacementStopsCleanlyWhenMemoryRunsOut) {
-  platform::testing::TestMachine m;
-  reset_editor(96 * 1024);
-  window_open_startup();
-  OpenWindowCount = 1;
-  commands_register();
-  Search = SearchState{};
-  TextLine* first = nullptr;
-  TextLine* last = nullptr;
-  for (int i = 0; i < 3000; ++i) {
-    TextLine* l = make_lines({"a"});
-    l->prev = last;
-    if (last != nullptr)
-      last->next = l;
-    else
-      first = l;
-    last = l;
-  }
-  window_release_file(CurrentWindow);
-  CurrentWindow->topLine = CurrentWindow->curLine = first;
-  m.console.key(0x1b);
-  key_push_text("a\r" + std::string(60, 'b') + "\rN\r\x1b");
-  Replace();
-  EXPECT_EQ(last_error_number(), msg::kInsufficientMemory);
-  int replaced = 0;
-  bool sawOld = false;
-  for (const TextLine* l = first; l != nullptr; l = l->next) {
-    const std::string t = text_of(l);
-    if (t == "a") {
-      sawOld = true;
-    } else {
-      EXPECT_FALSE(sawOld) << "a replaced line after one left alone";
-      EXPECT_EQ(t, std::string(60, 'b'));
-      ++replaced;
+TEST(SearchMemoryTest, ReplaceStopsCleanlyWhenMemoryRunsOutAndUndoTakesItBack) {
+  struct Case {
+    const char* name;
+    std::string with;
+    int limit;
+  };
+  const Case cases[] = {
+      {"growing lines", std::string(60, 'b'), 20},
+      {"kept earlier texts fill the arena", "b", 32767},
+  };
+  for (const Case& c : cases) {
+    platform::testing::TestMachine m;
+    reset_editor(96 * 1024);
+    window_open_startup();
+    OpenWindowCount = 1;
+    commands_register();
+    Search = SearchState{};
+    UndoStackLimit = c.limit;
+    TextLine* first = nullptr;
+    TextLine* last = nullptr;
+    for (int i = 0; i < 3000; ++i) {
+      TextLine* l = make_lines({"a"});
+      l->prev = last;
+      if (last != nullptr)
+        last->next = l;
+      else
+        first = l;
+      last = l;
     }
+    window_release_file(CurrentWindow);
+    CurrentWindow->topLine = CurrentWindow->curLine = first;
+    m.console.key(0x1b);
+    key_push_text("a\r" + c.with + "\rN\r\x1b");
+    Replace();
+    EXPECT_EQ(last_error_number(), msg::kInsufficientMemory) << c.name;
+    int replaced = 0;
+    bool sawOld = false;
+    for (const TextLine* l = first; l != nullptr; l = l->next) {
+      const std::string t = text_of(l);
+      if (t == "a") {
+        sawOld = true;
+      } else {
+        EXPECT_FALSE(sawOld) << c.name << ": a replaced line after one left alone";
+        EXPECT_EQ(t, c.with) << c.name;
+        ++replaced;
+      }
+    }
+    EXPECT_TRUE(sawOld) << c.name;
+    EXPECT_GT(replaced, 0) << c.name;
+    // Undo takes back as many lines as the stack holds, newest first.
+    UndoAll();
+    const int restorable = std::min(replaced, c.limit);
+    int line = 0;
+    for (const TextLine* l = first; l != nullptr; l = l->next, ++line)
+      EXPECT_EQ(text_of(l), line < replaced - restorable ? c.with : "a") << c.name << " " << line;
+    EXPECT_EQ(line, 3000) << c.name;
   }
-  EXPECT_TRUE(sawOld);
-  EXPECT_GT(replaced, 0);
+  UndoStackLimit = 20;
 }
 
 }  // namespace
