@@ -85,7 +85,9 @@ int OpenRegular(const std::string& host, int flags) {
     close(fd);
     return kNotRegular;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // F_SETFL sets only the status flags, and of those only O_APPEND can
+  // have been asked for.
+  fcntl(fd, F_SETFL, flags & O_APPEND);
   // An empty file is left alone: ext4 takes a truncation to zero as a file
   // being rewritten and flushes its data at the close, which would make
   // every new file of a copy wait for the disk.
