@@ -252,13 +252,15 @@ void CopyEngine() {
       const std::string target = DestinationFor(source, hostName);
       ShowHint(2, 2, "Copy File " + source);
       ShowHint(2, 4, "To: " + target);
-      const FileStamp src = ReadFileStamp(source);
       ReadDestinationSpace();
       menu.commandKey = 'Y';
       const FileStamp dst = ReadFileStamp(target);
       if (dst.exists) {
         destinationFree += dst.size;
         if (session.config->overwriteMode != kAlways) {
+          // The source's stamp matters only beside an existing file; a
+          // copy of many small files would otherwise open each one twice.
+          const FileStamp src = ReadFileStamp(source);
           std::string verdict;
           menu.commandKey = static_cast<uint8_t>(OverwriteVerdict(
               src.date, src.time, src.size, dst.date, dst.time, dst.size, verdict));
