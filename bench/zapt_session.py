@@ -38,16 +38,16 @@ _vt.vterm_screen_get_text.restype = ctypes.c_size_t
 _vt.vterm_screen_get_text.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t, _Rect]
 
 
-class Shell:
-    """`zapt` started with the given drive map in a 25 x 80 terminal."""
+class Terminal:
+    """A program started in a 25 x 80 terminal."""
 
-    def __init__(self, zapt, drives, cwd, rows=25, cols=80):
-        env = dict(os.environ, ZAPT_DRIVES=drives, TERM="xterm", LANG="C.UTF-8")
+    def __init__(self, argv, cwd, env=None, rows=25, cols=80):
+        env = dict(os.environ, TERM="xterm", LANG="C.UTF-8", **(env or {}))
         self.rows, self.cols = rows, cols
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.chdir(cwd)
-            os.execvpe(zapt, [zapt], env)
+            os.execvpe(argv[0], argv, env)
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
         self.vt = _vt.vterm_new(rows, cols)
         _vt.vterm_set_utf8(self.vt, 1)
@@ -111,6 +111,10 @@ class Shell:
     def send(self, keys):
         os.write(self.fd, keys)
 
+    def wait_exit(self, timeout):
+        """Reads until the program ends; the seconds it took, or None."""
+        return self.wait_until(lambda: not self.alive, timeout)
+
     def close(self):
         if self.pid:
             try:
@@ -125,6 +129,13 @@ class Shell:
         if self.vt:
             _vt.vterm_free(self.vt)
             self.vt = None
+
+
+class Shell(Terminal):
+    """`zapt` started with the given drive map."""
+
+    def __init__(self, zapt, drives, cwd):
+        super().__init__([zapt], cwd, {"ZAPT_DRIVES": drives})
 
     def past_sign_on(self):
         """From the start to the main menu."""
