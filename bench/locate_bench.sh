@@ -32,8 +32,9 @@ planted = tempfile.mkdtemp(prefix="zapt-locate-bench-", dir="/var/tmp")
 END = "Press Any Key to Return to Main Menu ..."
 
 
-def zapt_locate(root, pattern):
-    """Seconds from the Enter that starts Locate to its closing line."""
+def zapt_locate(root, pattern, shows=()):
+    """Seconds from the Enter that starts Locate to its closing line; the
+    texts in `shows` must be on the screen then."""
     s = zapt_session.Shell(zapt, "C=" + root, root)
     try:
         s.past_sign_on()
@@ -46,6 +47,9 @@ def zapt_locate(root, pattern):
         took = s.wait_until(lambda: END in s.text(), 600)
         if took is None:
             sys.exit("zapt's Locate did not finish; the screen:\n" + s.text())
+        missing = [t for t in shows if t not in s.text()]
+        if missing:
+            sys.exit("zapt's Locate did not list %s; the screen:\n%s" % (missing, s.text()))
         return took
     finally:
         s.close()
@@ -62,22 +66,24 @@ def find_locate(root, pattern):
         t.close()
 
 
-def compare(label, root, zapt_pattern, find_pattern):
-    zapt_locate(root, zapt_pattern)  # the cache warmed by both
+def compare(label, root, zapt_pattern, find_pattern, shows=()):
+    zapt_locate(root, zapt_pattern, shows)  # the cache warmed by both
     find_locate(root, find_pattern)
     ours, theirs = [], []
     for _ in range(runs):
-        ours.append(zapt_locate(root, zapt_pattern))
+        ours.append(zapt_locate(root, zapt_pattern, shows))
         theirs.append(find_locate(root, find_pattern))
     print(zapt_session.summary(label, ours, theirs, "find", 2.0))
     sys.stdout.flush()
 
 
 try:
+    shows = []
     for i, depth in enumerate(["a", "a/b/c", "d/e/f/g/h"]):
         os.makedirs(os.path.join(planted, depth), exist_ok=True)
         open(os.path.join(planted, depth, "zqloc%d.txt" % i), "w").close()
-    compare("/ for a few planted files", "/", "ZQLOC*.TXT", "zqloc*.txt")
+        shows.append("\\%s\\ZQLOC%d.TXT" % (depth.upper().replace("/", "\\"), i))
+    compare("/ for a few planted files", "/", "ZQLOC*.TXT", "zqloc*.txt", shows)
     if os.path.isdir("/usr/include"):
         compare("/usr for *.H", "/usr", "*.H", "*.h")
 finally:
