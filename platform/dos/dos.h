@@ -456,6 +456,12 @@ Result WalkTree(std::string_view dosDir, uint8_t attrMask,
 // read this way in about the time it takes to list the directories.
 Result WalkDirectories(std::string_view dosDir,
                        const std::function<WalkStep(const WalkEntry&)>& visit);
+// The same walk over every entry (every attribute bit wanted) for a search
+// by name: an entry the host lists as neither a directory nor a link (a
+// file, FIFO, socket or device) comes with its name, host name and path
+// alone, attributes 0 and no date or size, and costs no call of its own.
+// Directories, links and untyped entries are looked at as in WalkTree.
+Result WalkNames(std::string_view dosDir, const std::function<WalkStep(const WalkEntry&)>& visit);
 
 // ---------------------------------------------------------------------------
 // Dates and times

@@ -34,13 +34,11 @@ namespace {
 
 constexpr uint8_t kSearchBits = attr::kHidden | attr::kSystem | attr::kDirectory;
 
-bool Wanted(uint8_t attributes, uint8_t mask) {
-  return (attributes & kSearchBits & ~mask) == 0;
-}
+bool Wanted(uint8_t attributes, uint8_t mask) { return (attributes & kSearchBits & ~mask) == 0; }
 
 void FillStat(FindData& found, const struct stat& st) {
   ToDosDateTime(st.st_mtim.tv_sec, found.date, found.time);
-  found.size = S_ISDIR(st.st_mode) ? 0
+  found.size = S_ISDIR(st.st_mode)       ? 0
                : st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu
                                          : uint32_t(st.st_size);
 }
@@ -108,7 +106,8 @@ Result LabelSearch(int drive, std::string_view fcbPattern, FindData& found) {
 
 Result FindFirst(std::string_view pattern, uint8_t attrMask, FindData& found) {
   std::string text(pattern);
-  if (text.empty() || text.back() == '\\' || text.back() == '/' || text.back() == ':') text += "*.*";
+  if (text.empty() || text.back() == '\\' || text.back() == '/' || text.back() == ':')
+    text += "*.*";
   int drive;
   std::vector<std::string> comps;
   Result parsed = ParseDosPath(text, true, drive, comps);
@@ -131,7 +130,8 @@ Result FindFirst(std::string_view pattern, uint8_t attrMask, FindData& found) {
     r = TableOf(s->hostDir, s->table);
     if (r != err::kOk) return r;
     s->dirFd = open(s->hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (s->dirFd < 0) return FromErrno(errno) == err::kFileNotFound ? err::kPathNotFound : FromErrno(errno);
+    if (s->dirFd < 0)
+      return FromErrno(errno) == err::kFileNotFound ? err::kPathNotFound : FromErrno(errno);
     struct stat st;
     if (fstat(s->dirFd, &st) == 0) s->dirDev = st.st_dev;
     if (comps.size() > 1 && (attrMask & attr::kDirectory)) {
@@ -197,6 +197,9 @@ struct Walker {
   bool stopped = false;
 
   bool directoriesOnly = false;
+  // Entries the listing types as neither directory nor link come with
+  // their names alone (see WalkNames).
+  bool namesOnly = false;
 
   // The listing of a directory for a directories-only walk: its alias
   // table made from one reading, and the names that may be directories
@@ -228,7 +231,7 @@ struct Walker {
     std::shared_ptr<const DirTable> table;
     std::unordered_set<std::string> candidates;
     int fd = -1;
-    if (directoriesOnly) {
+    if (directoriesOnly || namesOnly) {
       fd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       if (fd < 0) return;
       if (!listDirectories(fd, table, candidates)) {
@@ -243,6 +246,18 @@ struct Walker {
     for (const AliasEntry& e : table->entries) {
       if (stopped) break;
       if (directoriesOnly && !candidates.count(e.host)) continue;
+      if (namesOnly && !candidates.count(e.host)) {
+        WalkEntry entry;
+        entry.path = dosDir + (dosDir.back() == '\\' ? "" : "\\") + e.alias;
+        entry.depth = depth;
+        entry.data.name = e.alias;
+        entry.data.hostName = e.host;
+        if (visit(entry) == WalkStep::Stop) {
+          stopped = true;
+          break;
+        }
+        continue;
+      }
       struct stat own, st;
       if (fstatat(fd, e.host.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) continue;
       bool link = S_ISLNK(own.st_mode);
@@ -288,7 +303,9 @@ struct Walker {
 
 namespace {
 
-Result Walk(std::string_view dosDir, uint8_t attrMask, bool directoriesOnly,
+enum class WalkKind { Full, DirectoriesOnly, NamesOfFiles };
+
+Result Walk(std::string_view dosDir, uint8_t attrMask, WalkKind kind,
             const std::function<WalkStep(const WalkEntry&)>& visit) {
   int drive;
   std::vector<std::string> comps;
@@ -304,7 +321,13 @@ Result Walk(std::string_view dosDir, uint8_t attrMask, bool directoriesOnly,
     std::shared_ptr<const DirTable> table;
     r = TableOf(res.host, table);
     if (r != err::kOk) return r;
-    Walker w{attrMask, visit, rootSt.st_dev, {}, false, directoriesOnly};
+    Walker w{attrMask,
+             visit,
+             rootSt.st_dev,
+             {},
+             false,
+             kind == WalkKind::DirectoriesOnly,
+             kind == WalkKind::NamesOfFiles};
     w.ancestors.insert({st.st_dev, st.st_ino});
     w.walk(res.host, DosPathText(drive, comps), 1);
     return err::kOk;
@@ -315,12 +338,16 @@ Result Walk(std::string_view dosDir, uint8_t attrMask, bool directoriesOnly,
 
 Result WalkTree(std::string_view dosDir, uint8_t attrMask,
                 const std::function<WalkStep(const WalkEntry&)>& visit) {
-  return Walk(dosDir, attrMask, false, visit);
+  return Walk(dosDir, attrMask, WalkKind::Full, visit);
 }
 
 Result WalkDirectories(std::string_view dosDir,
                        const std::function<WalkStep(const WalkEntry&)>& visit) {
-  return Walk(dosDir, 0x1F, true, visit);
+  return Walk(dosDir, 0x1F, WalkKind::DirectoriesOnly, visit);
+}
+
+Result WalkNames(std::string_view dosDir, const std::function<WalkStep(const WalkEntry&)>& visit) {
+  return Walk(dosDir, 0x1F, WalkKind::NamesOfFiles, visit);
 }
 
 }  // namespace dos

@@ -85,8 +85,13 @@ int OpenRegular(const std::string& host, int flags) {
     close(fd);
     return kNotRegular;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  if (truncate && ftruncate(fd, 0) != 0) {
+  // F_SETFL sets only the status flags, and of those only O_APPEND can
+  // have been asked for.
+  fcntl(fd, F_SETFL, flags & O_APPEND);
+  // An empty file is left alone: ext4 takes a truncation to zero as a file
+  // being rewritten and flushes its data at the close, which would make
+  // every new file of a copy wait for the disk.
+  if (truncate && st.st_size != 0 && ftruncate(fd, 0) != 0) {
     const int e = errno;
     close(fd);
     errno = e;

@@ -25,6 +25,8 @@ namespace {
 // The data moves inside the kernel in steps this large, so that the
 // percentage follows a large file.
 constexpr uint32_t kCopyStep = 8u << 20;
+// How often a copy of many files looks for a key between files.
+constexpr uint64_t kKeyLookMs = 10;
 
 }  // namespace
 
@@ -244,6 +246,8 @@ void CopyEngine() {
     hooks.showFromTop();
   else
     ShowFromTop();
+  bool looked = false;
+  uint64_t lastLook = 0;
   for (int i = 1; i <= dirTable.entryCount; ++i) {
     DirEntry& entry = *dirTable.entries[i];
     if (entry.tagged && !entry.isDirectory()) {
@@ -252,13 +256,15 @@ void CopyEngine() {
       const std::string target = DestinationFor(source, hostName);
       ShowHint(2, 2, "Copy File " + source);
       ShowHint(2, 4, "To: " + target);
-      const FileStamp src = ReadFileStamp(source);
       ReadDestinationSpace();
       menu.commandKey = 'Y';
       const FileStamp dst = ReadFileStamp(target);
       if (dst.exists) {
         destinationFree += dst.size;
         if (session.config->overwriteMode != kAlways) {
+          // The source's stamp matters only beside an existing file; a
+          // copy of many small files would otherwise open each one twice.
+          const FileStamp src = ReadFileStamp(source);
           std::string verdict;
           menu.commandKey = static_cast<uint8_t>(OverwriteVerdict(
               src.date, src.time, src.size, dst.date, dst.time, dst.size, verdict));
@@ -287,7 +293,15 @@ void CopyEngine() {
               return;
             }
             CopyFileData(source, target, hostName);
-            if (platform::KeyAvailable()) menu.commandKey = GetKey(false).ch;
+            // Each look at the keyboard also sends the terminal a frame:
+            // after the first file, one look per interval is enough to
+            // stop within a moment of a key.
+            const uint64_t now = platform::Ticks();
+            if (!looked || now - lastLook >= kKeyLookMs) {
+              looked = true;
+              lastLook = now;
+              if (platform::KeyAvailable()) menu.commandKey = GetKey(false).ch;
+            }
           }
         }
       }

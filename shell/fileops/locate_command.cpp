@@ -82,9 +82,12 @@ void Pause(LocateRun& run) {
   run.lastPoll = run.lastFrame = platform::Ticks();
 }
 
+// `force`: a match line is due, and a key waiting pauses before it; still
+// the terminal is asked at most once a millisecond, since each look also
+// sends it a frame.
 void PollKeys(LocateRun& run, bool force) {
   const uint64_t now = platform::Ticks();
-  if (!force && now - run.lastPoll < kKeyPollMs) return;
+  if (now - run.lastPoll < (force ? 1 : kKeyPollMs)) return;
   run.lastPoll = now;
   if (platform::KeyAvailable()) Pause(run);
   if (now - run.lastFrame >= kFrameMs) {
@@ -116,9 +119,10 @@ void EnterDirectory(LocateRun& run, std::string path, int treeIndex) {
   run.frames.push_back(Frame{std::move(path), treeIndex, {}});
 }
 
-::dos::WalkStep Visit(LocateRun& run, const ::dos::WalkEntry& e) {
+// `depth` is the entry's depth below the drive's root.
+::dos::WalkStep Visit(LocateRun& run, const ::dos::WalkEntry& e, int depth) {
   PollKeys(run, false);
-  while (static_cast<int>(run.frames.size()) > e.depth) FinishFrame(run);
+  while (static_cast<int>(run.frames.size()) > depth) FinishFrame(run);
   Frame& parent = run.frames.back();
   const std::string& name = e.data.name;
   if ((e.data.attr & ::dos::attr::kDirectory) == 0) {
@@ -132,14 +136,14 @@ void EnterDirectory(LocateRun& run, std::string path, int treeIndex) {
   int index = -1;
   DirectoryTree& t = directoryTree;
   if (parent.treeIndex >= 0 && !run.treeFull) {
-    if (e.depth > kMaxTreeDepth) {
+    if (depth > kMaxTreeDepth) {
       run.tooDeep = true;
     } else if (t.last + 1 >= kMaxTreeEntries) {
       run.treeFull = true;
     } else {
       index = ++t.last;
       t.names.push_back(name);
-      t.depths.push_back(static_cast<uint8_t>(e.depth));
+      t.depths.push_back(static_cast<uint8_t>(depth));
       t.attributes.push_back(static_cast<uint8_t>(e.data.attr & ~kMatchMark));
     }
   }
@@ -163,13 +167,10 @@ void LocateWalk(const std::string& path) {
   if (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
   EnterDirectory(run, path, path == "\\" ? 0 : TreeIndexOfPath(dir));
   const size_t base = run.frames.size() - 1;
-  ::dos::WalkTree(std::string(1, ::dos::CurrentDrive()) + ":" + dir,
-                  ::dos::attr::kHidden | ::dos::attr::kSystem | ::dos::attr::kDirectory,
-                  [&](const ::dos::WalkEntry& e) {
-                    ::dos::WalkEntry shifted = e;
-                    shifted.depth = e.depth + static_cast<int>(base);
-                    return Visit(run, shifted);
-                  });
+  // Files are matched by name alone, so the walk need not look at them.
+  ::dos::WalkNames(
+      std::string(1, ::dos::CurrentDrive()) + ":" + dir,
+      [&](const ::dos::WalkEntry& e) { return Visit(run, e, e.depth + static_cast<int>(base)); });
   while (run.frames.size() > base) FinishFrame(run);
   platform::Present();
   if (run.treeFull) ReportError("Tree Too Large: Only the First 65535 Directories are Listed");

@@ -49,6 +49,20 @@ TEST_F(DosTest, HandlesReadWriteSeekAndStamps) {
   EXPECT_EQ(Close(h), err::kInvalidHandle);
 }
 
+// Create empties a file with content and leaves an empty one as it is; either
+// way what is written afterwards is the whole file.
+TEST_F(DosTest, CreateStartsAnyExistingFileEmpty) {
+  for (const char* before : {"old content, longer than the new", ""}) {
+    put("again.txt", before);
+    Handle h;
+    ASSERT_EQ(Create("C:\\AGAIN.TXT", 0, h), 0) << before;
+    uint32_t n;
+    ASSERT_EQ(Write(h, "new", 3, n), 0);
+    ASSERT_EQ(Close(h), 0);
+    EXPECT_EQ(slurp(c + "/again.txt"), "new") << before;
+  }
+}
+
 TEST_F(DosTest, CopiedStampKeepsFullPrecision) {
   std::string src = put("src.txt", "abc");
   struct timespec times[2] = {{0, UTIME_OMIT}, {1234567890, 123456789}};
@@ -99,7 +113,12 @@ TEST_F(DosTest, ErrorNumbers) {
       {"chdir missing", [&] { return ChangeDirectory("C:\\NODIR"); }, 3},
       {"chdir to a file", [&] { return ChangeDirectory("C:\\RO.TXT"); }, 3},
       {"select unmapped drive", [&] { return SelectDrive('Q'); }, 15},
-      {"bad handle", [&] { uint32_t n; return Read(77, nullptr, 0, n); }, 6},
+      {"bad handle",
+       [&] {
+         uint32_t n;
+         return Read(77, nullptr, 0, n);
+       },
+       6},
   };
   for (auto& cs : cases) EXPECT_EQ(cs.call(), cs.expected) << cs.what;
   ASSERT_EQ(ChangeDirectory("C:\\DIR"), 0);
@@ -125,7 +144,8 @@ void ExpectShortWrite(const std::string& dosPath, uint32_t limit) {
   std::string block(4096, 'x');
   uint32_t total = 0, n = 0;
   Result r = 0;
-  while (total < limit * 4 && (r = Write(h, block.data(), uint32_t(block.size()), n)) == 0) total += n;
+  while (total < limit * 4 && (r = Write(h, block.data(), uint32_t(block.size()), n)) == 0)
+    total += n;
   total += n;
   EXPECT_EQ(r, err::kDiskFull);
   EXPECT_LT(n, block.size());
@@ -154,8 +174,7 @@ TEST_F(DosTest, CopyDataMovesEveryByteInSteps) {
   put("src.bin", bytes);
   const std::string other = c + "/other";
   fs::create_directory(other);
-  const bool mounted =
-      geteuid() == 0 && mount("tmpfs", other.c_str(), "tmpfs", 0, "size=8m") == 0;
+  const bool mounted = geteuid() == 0 && mount("tmpfs", other.c_str(), "tmpfs", 0, "size=8m") == 0;
   for (const char* target : {"C:\\COPY.BIN", "C:\\OTHER\\COPY.BIN", "C:\\NUL"}) {
     SCOPED_TRACE(target);
     Handle in, out;
@@ -172,8 +191,9 @@ TEST_F(DosTest, CopyDataMovesEveryByteInSteps) {
     EXPECT_EQ(Close(in), 0);
     EXPECT_EQ(Close(out), 0);
     if (std::string(target) != "C:\\NUL") {
-      EXPECT_EQ(slurp(std::string(target) == "C:\\COPY.BIN" ? c + "/copy.bin" : other + "/copy.bin"),
-                bytes);
+      EXPECT_EQ(
+          slurp(std::string(target) == "C:\\COPY.BIN" ? c + "/copy.bin" : other + "/copy.bin"),
+          bytes);
     }
   }
   if (mounted) umount2(other.c_str(), MNT_DETACH);

@@ -1,9 +1,11 @@
 // Whole-drive walks end on loops, skip what they cannot read and stay on
 // the drive's volume.
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <map>
+#include <vector>
 
 #include "tests/platform/dos/dos_fixture.h"
 
@@ -56,6 +58,53 @@ TEST_F(DosWalk, SymlinkLoopEndsAndLinksAreNotFollowed) {
   // Stop ends the walk at once.
   int visits = 0;
   WalkTree("C:\\", 0x16, [&](const WalkEntry&) {
+    ++visits;
+    return WalkStep::Stop;
+  });
+  EXPECT_EQ(visits, 1);
+}
+
+// The walk by name sees what the full walk sees, in the same order, and
+// gives each directory and link its full facts; plain files (and a FIFO,
+// which must never be opened) carry only their names.
+TEST_F(DosWalk, WalkByNameListsWhatTheFullWalkLists) {
+  put("a/b/My Long Name.txt");
+  put(".hidden");
+  ASSERT_EQ(mkfifo((c + "/a/pipe").c_str(), 0644), 0);
+  struct Seen {
+    std::string path, host;
+    int depth;
+    bool directory, descends;
+    uint8_t attr;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> full, byName;
+  ASSERT_EQ(
+      WalkTree("C:\\", 0x16,
+               [&](const WalkEntry& e) {
+                 full.push_back({e.path, e.data.hostName, e.depth,
+                                 (e.data.attr & attr::kDirectory) != 0, e.descends, e.data.attr});
+                 return WalkStep::Continue;
+               }),
+      0);
+  ASSERT_EQ(WalkNames("C:\\",
+                      [&](const WalkEntry& e) {
+                        byName.push_back({e.path, e.data.hostName, e.depth,
+                                          (e.data.attr & attr::kDirectory) != 0, e.descends,
+                                          e.data.attr});
+                        return WalkStep::Continue;
+                      }),
+            0);
+  ASSERT_EQ(full.size(), byName.size());
+  for (size_t i = 0; i < full.size(); ++i) {
+    SCOPED_TRACE(full[i].path);
+    // The fixture's links: "loop", "lnk" and "dangling".
+    const bool link = full[i].host == "loop" || full[i].host == "lnk" || full[i].host == "dangling";
+    if (!link && !full[i].directory) full[i].attr = 0;  // a plain file's facts are not looked up
+    EXPECT_EQ(byName[i], full[i]) << byName[i].path;
+  }
+  int visits = 0;
+  WalkNames("C:\\", [&](const WalkEntry&) {
     ++visits;
     return WalkStep::Stop;
   });

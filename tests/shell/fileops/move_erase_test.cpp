@@ -161,6 +161,35 @@ TEST_F(MoveErase, ShouldKeepALongHostNameOnTheSameDrive) {
       1);
 }
 
+// One drive can span two file systems (a mount inside it): the rename is
+// refused there, and the move goes by copy, compare and erase instead.
+TEST_F(MoveErase, ShouldCopyWhereTheRenameCannotCrossAFileSystemOnOneDrive) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  const fs::path mounted = rig.drive.path() / "other";
+  fs::create_directories(mounted);
+  if (mount("tmpfs", mounted.c_str(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "no tmpfs could be mounted";
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{mounted};
+  Work("a.txt", "alpha");
+  Work("b.txt", "beta");
+  Start();
+  Tag({"A.TXT", "B.TXT"});
+  std::string seen;
+  Watch(seen);
+  rig.m.console.type("C\\OTHER\r");
+  MoveEngine();
+  for (const char* name : {"a.txt", "b.txt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Slurp(mounted / name), name[0] == 'a' ? "alpha" : "beta");
+    EXPECT_EQ(MTime(mounted / name), 700000000);
+    EXPECT_FALSE(fs::exists(work() / name));
+  }
+  EXPECT_EQ(seen.find("Cannot Move this File"), std::string::npos) << seen;
+}
+
 TEST_F(MoveErase, ShouldCopyCompareAndEraseAcrossDrives) {
   std::string big(3u << 20, 'b');
   big[12345] = 'x';
