@@ -150,9 +150,10 @@ TEST(Install, ShouldRunTheInstalledLauncherWithTheHelpFileFromItsShareDirectory)
   for (const auto& entry : fs::directory_iterator(prefix / "bin"))
     bin.push_back(entry.path().filename().string());
   std::sort(bin.begin(), bin.end());
-  EXPECT_EQ(bin, (std::vector<std::string>{"zapt", "zapt!", "zaw"}));
+  EXPECT_EQ(bin, (std::vector<std::string>{"zapt", "zapt!", "zapt-format", "zaw"}));
   const fs::path shipped = prefix / "share/zapt/ZAPT!.hlp";
   ASSERT_TRUE(fs::is_regular_file(shipped));
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share/zapt/ZAW.HLP"));
   for (const char* page : {"zapt.1.gz", "zaw.1.gz", "zapt!.1.gz"})
     EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man1" / page)) << page;
 
@@ -183,10 +184,11 @@ TEST(Install, ShouldRunTheInstalledLauncherWithTheHelpFileFromItsShareDirectory)
 
   const fs::path startup = home / ".config/zapt";
   EXPECT_EQ(ReadAll(startup / "ZAPT!.hlp"), ReadAll(shipped));
+  EXPECT_EQ(ReadAll(startup / "ZAW.HLP"), ReadAll(prefix / "share/zapt/ZAW.HLP"));
   EXPECT_TRUE(fs::is_symlink(startup / "ZAW.EXE"));
   EXPECT_EQ(fs::read_symlink(startup / "ZAW.EXE"), fs::canonical(prefix / "bin/zaw"));
   // Nothing was added to bin/.
-  EXPECT_EQ(std::distance(fs::directory_iterator(prefix / "bin"), fs::directory_iterator()), 3);
+  EXPECT_EQ(std::distance(fs::directory_iterator(prefix / "bin"), fs::directory_iterator()), 4);
 }
 
 }  // namespace
