@@ -52,13 +52,7 @@ void SetClockDialogue(const ClockKind& kind) {
     text = TimeDateField();
     if (text.empty()) return;
     text[2] = text[5] = kind.separator;
-    char answer = 'Y';
-    if (session.config->expertLevel < '2') {
-      ClearPrompt();
-      ShowPrompt(2, 2, std::string(kind.confirm) + text);
-      ShowHint(2, 4, "Is This Correct ?   (Y)es  (N)o  (E)xit");
-      answer = AskKey(std::string{'Y', 'N', 'E', kEsc});
-    }
+    const char answer = ConfirmEntry(kind.confirm, text);
     if (answer == 'Y') break;
     if (answer != 'N') return;
   }

@@ -88,13 +88,7 @@ void SetStamp(int i, const StampKind& kind) {
       ReportError(kind.invalid);
       continue;
     }
-    char answer = 'Y';
-    if (session.config->expertLevel < '2') {
-      ClearPrompt();
-      ShowPrompt(2, 2, std::string(kind.confirm) + text);
-      ShowHint(2, 4, "Is This Correct ?   (Y)es  (N)o  (E)xit");
-      answer = AskKey(std::string{'Y', 'N', 'E', kEsc});
-    }
+    const char answer = ConfirmEntry(kind.confirm, text);
     if (answer == 'N') continue;
     if (answer != 'Y') return;
     if (!Apply(e, name, kind, word)) ReportError(kind.failed);

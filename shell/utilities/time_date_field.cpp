@@ -5,6 +5,7 @@
 #include "shell/core/keyboard.h"
 #include "shell/core/prompt.h"
 #include "shell/core/screen.h"
+#include "shell/core/shell_state.h"
 #include "shell/utilities/utilities.h"
 
 namespace shell {
@@ -47,6 +48,16 @@ std::string TimeDateField() {
   }
   HideCursor();
   return text;
+}
+
+// The same question after every typed time or date, so that both commands
+// that take one ask it alike.
+char ConfirmEntry(std::string_view confirm, const std::string& text) {
+  if (session.config->expertLevel >= '2') return 'Y';
+  ClearPrompt();
+  ShowPrompt(2, 2, std::string(confirm) + text);
+  ShowHint(2, 4, "Is This Correct ?   (Y)es  (N)o  (E)xit");
+  return AskKey(std::string{'Y', 'N', 'E', kEsc});
 }
 
 }  // namespace shell

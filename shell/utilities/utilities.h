@@ -23,6 +23,10 @@ void FormatCommand();
 void MakeDirectoryCommand();
 void VolumeCommand();
 
+// Shows `confirm` + `text` with "Is This Correct ?" below, unless the expert
+// level is 2 or more: then the answer is 'Y' at once. 'Y', 'N', 'E' or Esc.
+char ConfirmEntry(std::string_view confirm, const std::string& text);
+
 // The eight-position field of line 2 from column 39 for a time or a date:
 // digits only, positions 3 and 6 skipped. The eight characters typed, with
 // blanks at 3 and 6 for the caller to fill; empty after Escape.
