@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "editor/app/dispatch.h"
 #include "editor/app/startup.h"
+#include "editor/commands/home_files.h"
 #include "editor/commands/install_areas.h"
 #include "editor/display/colours.h"
 #include "editor/display/command_codes.h"
@@ -443,6 +445,54 @@ void expect_true_under_menus(platform::testing::TestMachine& m) {
     ASSERT_TRUE(under.cells[i].ch == redrawn.cells[i].ch &&
                 under.cells[i].attr == redrawn.cells[i].attr)
         << "under the menus, cell " << i;
+}
+
+// With the real help file and viewer: F1 or ^J on an item shows its
+// command's section over the menus, and Esc gives back exactly the menus
+// and the key text that were there before.
+TEST_F(MenuTest, HelpOnAnItemShowsItsSectionAndEscGivesTheMenuBack) {
+  const char* build = std::getenv("ZAPT_BUILD_DIR");
+  ASSERT_TRUE(fs::exists(fs::path(build != nullptr ? build : ".") / "ZAW.HLP"))
+      << "ZAW.HLP not built (ZAPT_BUILD_DIR)";
+  fs::copy_file(fs::path(build != nullptr ? build : ".") / "ZAW.HLP", dir_ / "ZAW.HLP");
+  struct Case {
+    const char* what;
+    std::string toItem, help, section;
+  } cases[] = {
+      {"Save in the File pull-down, F1", kEsc + "F" + kDownKey, kF1, "writes the text to its file"},
+      {"Undo limit in Load file options, ^J (Up wraps to it)", kEsc + "OL" + kUpKey, "\x0a",
+       "deleted lines Undo keeps"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_editor(1 << 20);
+    start();
+    ASSERT_TRUE(HelpAvailable);
+    ScreenImage before;
+    std::string keyText;
+    keys(c.toItem);
+    m.console.then([&] {
+      before = screen_image();
+      keyText = m.text(1, 1, 15);
+    });
+    keys(c.help);
+    m.console.then([&] {
+      EXPECT_NE(m.dump().find("Zapt! Editor Help System"), std::string::npos) << m.dump();
+      EXPECT_NE(m.dump().find(c.section), std::string::npos) << m.dump();
+    });
+    run_then("\x1b", [&] {
+      ASSERT_TRUE(MenuOpen);
+      const ScreenImage after = screen_image();
+      EXPECT_TRUE(after.cells == before.cells) << "shown:\n"
+                                               << image_text(after) << "before help:\n"
+                                               << image_text(before);
+      EXPECT_EQ(m.text(1, 1, 15), keyText) << "the key text again";
+      expect_true_under_menus(m);
+    });
+    EXPECT_TRUE(m.console.scriptDone());
+    if (HelpAvailable) dos::Close(HelpFile);
+    HelpAvailable = false;
+  }
 }
 
 TEST_F(MenuTest, InsertModeFromTheMenuShowsInTheStatusLineWithTheMenuOpen) {
