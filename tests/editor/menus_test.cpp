@@ -16,9 +16,11 @@
 #include "editor/app/startup.h"
 #include "editor/commands/home_files.h"
 #include "editor/commands/install_areas.h"
+#include "editor/commands/setup.h"
 #include "editor/display/colours.h"
 #include "editor/display/command_codes.h"
 #include "editor/display/help_hook.h"
+#include "editor/display/keyboard.h"
 #include "editor/display/macros.h"
 #include "editor/display/prompt.h"
 #include "editor/display/screen.h"
@@ -493,6 +495,41 @@ TEST_F(MenuTest, HelpOnAnItemShowsItsSectionAndEscGivesTheMenuBack) {
     if (HelpAvailable) dos::Close(HelpFile);
     HelpAvailable = false;
   }
+}
+
+// A colour changed from the Options menu: the dialog closes the menus
+// drawn in the old colours and pushes the keys that open Options again.
+// The menus come back once, in the new colours, exactly as opening them by
+// hand draws them, and nothing is left waiting.
+TEST_F(MenuTest, AColourChangedFromTheMenuOpensOptionsAgainInTheNewColours) {
+  start();
+  ColorsItem = 0;
+  // Colors..., Up twice wraps to Menu Select; its chooser, Left makes white
+  // on blue yellow on blue; Enter keeps it and Esc leaves the dialog.
+  ScreenImage reopened;
+  keys(kEsc + "OC" + kUpKey + kUpKey + "\x0d" + ext(sc::kLeft) + "\x0d" + kEsc);
+  m.console.then([&] {
+    EXPECT_EQ(colour(kMenuSelect), 0x1E);
+    EXPECT_TRUE(MenuOpen);
+    EXPECT_EQ(key_count(), 0) << "the pushed keys were all used";
+    reopened = screen_image();
+    const std::string screen = m.dump();
+    EXPECT_EQ(screen.find("Options"), screen.rfind("Options")) << "one bar\n" << screen;
+    EXPECT_EQ(screen.find(" Colors"), screen.rfind(" Colors")) << "no dialog left\n" << screen;
+    EXPECT_EQ(m.text(3, 57, 65), " Options ");
+    EXPECT_EQ(m.attr(3, 57), 0x1E);
+    EXPECT_EQ(m.text(5, 56, 66), "Autoindent ") << screen;
+  });
+  // The same menus opened by hand from a closed bar.
+  keys(kEsc + kEsc);
+  run_then(kEsc + "O", [&] {
+    const ScreenImage byHand = screen_image();
+    EXPECT_TRUE(reopened.cells == byHand.cells) << "reopened:\n"
+                                                << image_text(reopened) << "by hand:\n"
+                                                << image_text(byHand);
+    expect_true_under_menus(m);
+  });
+  EXPECT_TRUE(m.console.scriptDone());
 }
 
 TEST_F(MenuTest, InsertModeFromTheMenuShowsInTheStatusLineWithTheMenuOpen) {
