@@ -119,11 +119,17 @@ TEST(ZawSetup, AColourSavedIntoTheProgramIsThereAtTheNextStart) {
   })) << s.screen().dump();
   s.type("s");
   ASSERT_TRUE(s.waitForText("Stored defaults in")) << s.screen().dump();
+  // Each Esc waits for what the one before did: two close together are the
+  // terminal's Alt-Esc.
   s.press("Esc");
-  ASSERT_TRUE(s.waitFor([&] { return !s.screen().contains("Stored defaults in"); }))
+  ASSERT_TRUE(s.waitFor([&] {
+    return !s.screen().contains("Stored defaults in") && s.screen().contains("Save setup");
+  })) << "the box gone, the menu back: "
       << s.screen().dump();
   s.press("Esc");
-  ASSERT_TRUE(s.waitFor([&] { return !s.screen().contains("Save setup"); })) << s.screen().dump();
+  ASSERT_TRUE(s.waitFor([&] {
+    return !s.screen().contains("Save setup") && s.screen().contains("Options");
+  })) << s.screen().dump();
   s.press("Esc");
   ASSERT_TRUE(s.waitFor([&] { return !s.screen().contains("Options"); })) << s.screen().dump();
   s.send("\x0b\x11");  // ^K^Q
