@@ -2,6 +2,7 @@
 // a grid of all 128 attributes and shown in place as it is chosen.
 #include <string>
 
+#include "editor/commands/command_state.h"
 #include "editor/commands/setup.h"
 #include "editor/display/bindings.h"
 #include "editor/display/colours.h"
@@ -125,10 +126,13 @@ void colors_dialog() {
   if (!changed) return;
   RedrawNeeded = true;
   // An open menu was drawn in the old colours: it is closed and opened
-  // again, through the keys a user would type.
+  // again, through the keys a user would type. Those keys open the menus
+  // from closed, so the dispatcher must not reopen them first: its menu key
+  // would then close the bar and the "O" land in the text.
   if (MenuOpen) {
     if (ScreenHooks.closeMenu != nullptr) ScreenHooks.closeMenu();
     MenuOpen = false;
+    MenuDone = true;
     key_push_text(DerivedKeys.menu[0] + "O");
   }
 }

@@ -28,8 +28,11 @@ TEST(ZawMenus, InsertModeFromTheOptionsMenuShowsAtOnceAndEscEscLeaves) {
   s.type("i");
   ASSERT_TRUE(s.waitFor([&] { return s.screen().text(14, 21, 29) == "Overwrite"; }))
       << s.screen().dump();
-  EXPECT_TRUE(s.screen().contains("Insert mode")) << "the Options pull-down is still open";
-  EXPECT_FALSE(s.screen().cursorVisible()) << "the cursor is hidden while the menus are open";
+  // The status line may be written a moment before the menus over it.
+  EXPECT_TRUE(s.waitFor([&] { return s.screen().contains("Insert mode"); }))
+      << "the Options pull-down is still open";
+  EXPECT_TRUE(s.waitFor([&] { return !s.screen().cursorVisible(); }))
+      << "the cursor is hidden while the menus are open";
 
   s.settle(150);
   const std::string before = s.screen().dump();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/commands/command_state.h"
 #include "editor/commands/setup.h"
 #include "editor/display/bindings.h"
 #include "editor/display/colours.h"
@@ -56,7 +57,10 @@ class ColorsDialogTest : public ::testing::Test {
     ColorsItem = 0;
     MenuOpen = false;
   }
-  ~ColorsDialogTest() override { CommandHelpHook = nullptr; }
+  ~ColorsDialogTest() override {
+    CommandHelpHook = nullptr;
+    MenuDone = true;
+  }
   WatchingConsole console;
   platform::Machine machine;
 };
@@ -129,6 +133,7 @@ TEST_F(ColorsDialogTest, AChangeWithTheMenuOpenReopensTheOptionsMenu) {
   for (const Case& c : cases) {
     key_flush();
     MenuOpen = c.menuOpen;
+    MenuDone = false;  // as the dispatcher leaves it for a command that keeps the menu
     for (uint8_t k : c.keys) {
       if (k == 0)
         console.extended(sc::kRight).key(13);
@@ -139,6 +144,7 @@ TEST_F(ColorsDialogTest, AChangeWithTheMenuOpenReopensTheOptionsMenu) {
     std::string pushed;
     while (key_count() > 0) pushed += static_cast<char>(key_read());
     EXPECT_EQ(pushed, c.pushed);
+    EXPECT_EQ(MenuDone, !c.pushed.empty()) << "the pushed keys open the menus from closed";
     if (!c.pushed.empty()) {
       EXPECT_FALSE(MenuOpen);
     }

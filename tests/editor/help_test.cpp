@@ -14,6 +14,7 @@
 
 #include "editor/app/dispatch.h"
 #include "editor/commands/home_files.h"
+#include "editor/commands/menu_tree.h"
 #include "editor/display/colours.h"
 #include "editor/display/command_codes.h"
 #include "editor/display/dialog.h"
@@ -440,6 +441,33 @@ TEST(BuiltHelpFile, EveryCommandAndSubjectHasASectionThatFitsTheWindow) {
   }
   EXPECT_GE(help_pages(file.data() + entry(176, 4, 0), entry(176, 2, 4)).size(), 2u)
       << "Cursor movement has a second page (the end-to-end test pages to it)";
+}
+
+// Whatever the menus offer, F1 on it explains: each command an item of the
+// default menus runs has a section of its own in the built file.
+TEST(BuiltHelpFile, EveryCommandInTheMenusHasASection) {
+  const std::vector<uint8_t> file = built_help_file();
+  ASSERT_GE(file.size(), 191u * 6) << "ZAW.HLP not built (ZAPT_BUILD_DIR)";
+  MenuTree tree;
+  ASSERT_EQ(menu_build(default_menu_description(), tree), 0);
+  int commands = 0;
+  for (const Menu& menu : tree.menus) {
+    for (const MenuItem& item : menu.items) {
+      if (item.separator() || item_only_opens(item.command)) continue;
+      SCOPED_TRACE(item.label);
+      ++commands;
+      ASSERT_LT(item.command, kHelpSectionCount);
+      const size_t at = static_cast<size_t>(item.command) * 6;
+      const uint32_t offset = file[at] | file[at + 1] << 8 | file[at + 2] << 16 |
+                              static_cast<uint32_t>(file[at + 3]) << 24;
+      const uint32_t length = file[at + 4] | file[at + 5] << 8;
+      ASSERT_TRUE(offset != 0 && length != 0) << "no section " << int(item.command);
+      ASSERT_LE(offset + length, file.size());
+      EXPECT_GT(length, 2u) << "an empty text for " << int(item.command);
+      EXPECT_EQ(file[offset + length - 1], 0x1A);
+    }
+  }
+  EXPECT_GT(commands, 60) << "the walk reached the nested menus";
 }
 
 // The help compiler in the editor's form: what does not fit the window

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,10 +14,13 @@
 
 #include "editor/app/dispatch.h"
 #include "editor/app/startup.h"
+#include "editor/commands/home_files.h"
 #include "editor/commands/install_areas.h"
+#include "editor/commands/setup.h"
 #include "editor/display/colours.h"
 #include "editor/display/command_codes.h"
 #include "editor/display/help_hook.h"
+#include "editor/display/keyboard.h"
 #include "editor/display/macros.h"
 #include "editor/display/prompt.h"
 #include "editor/display/screen.h"
@@ -443,6 +447,89 @@ void expect_true_under_menus(platform::testing::TestMachine& m) {
     ASSERT_TRUE(under.cells[i].ch == redrawn.cells[i].ch &&
                 under.cells[i].attr == redrawn.cells[i].attr)
         << "under the menus, cell " << i;
+}
+
+// With the real help file and viewer: F1 or ^J on an item shows its
+// command's section over the menus, and Esc gives back exactly the menus
+// and the key text that were there before.
+TEST_F(MenuTest, HelpOnAnItemShowsItsSectionAndEscGivesTheMenuBack) {
+  const char* build = std::getenv("ZAPT_BUILD_DIR");
+  ASSERT_TRUE(fs::exists(fs::path(build != nullptr ? build : ".") / "ZAW.HLP"))
+      << "ZAW.HLP not built (ZAPT_BUILD_DIR)";
+  fs::copy_file(fs::path(build != nullptr ? build : ".") / "ZAW.HLP", dir_ / "ZAW.HLP");
+  struct Case {
+    const char* what;
+    std::string toItem, help, section;
+  } cases[] = {
+      {"Save in the File pull-down, F1", kEsc + "F" + kDownKey, kF1, "writes the text to its file"},
+      {"Undo limit in Load file options, ^J (Up wraps to it)", kEsc + "OL" + kUpKey, "\x0a",
+       "deleted lines Undo keeps"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_editor(1 << 20);
+    start();
+    ASSERT_TRUE(HelpAvailable);
+    ScreenImage before;
+    std::string keyText;
+    keys(c.toItem);
+    m.console.then([&] {
+      before = screen_image();
+      keyText = m.text(1, 1, 15);
+    });
+    keys(c.help);
+    m.console.then([&] {
+      EXPECT_NE(m.dump().find("Zapt! Editor Help System"), std::string::npos) << m.dump();
+      EXPECT_NE(m.dump().find(c.section), std::string::npos) << m.dump();
+    });
+    run_then("\x1b", [&] {
+      ASSERT_TRUE(MenuOpen);
+      const ScreenImage after = screen_image();
+      EXPECT_TRUE(after.cells == before.cells) << "shown:\n"
+                                               << image_text(after) << "before help:\n"
+                                               << image_text(before);
+      EXPECT_EQ(m.text(1, 1, 15), keyText) << "the key text again";
+      expect_true_under_menus(m);
+    });
+    EXPECT_TRUE(m.console.scriptDone());
+    if (HelpAvailable) dos::Close(HelpFile);
+    HelpAvailable = false;
+  }
+}
+
+// A colour changed from the Options menu: the dialog closes the menus
+// drawn in the old colours and pushes the keys that open Options again.
+// The menus come back once, in the new colours, exactly as opening them by
+// hand draws them, and nothing is left waiting.
+TEST_F(MenuTest, AColourChangedFromTheMenuOpensOptionsAgainInTheNewColours) {
+  start();
+  ColorsItem = 0;
+  // Colors..., Up twice wraps to Menu Select; its chooser, Left makes white
+  // on blue yellow on blue; Enter keeps it and Esc leaves the dialog.
+  ScreenImage reopened;
+  keys(kEsc + "OC" + kUpKey + kUpKey + "\x0d" + ext(sc::kLeft) + "\x0d" + kEsc);
+  m.console.then([&] {
+    EXPECT_EQ(colour(kMenuSelect), 0x1E);
+    EXPECT_TRUE(MenuOpen);
+    EXPECT_EQ(key_count(), 0) << "the pushed keys were all used";
+    reopened = screen_image();
+    const std::string screen = m.dump();
+    EXPECT_EQ(screen.find("Options"), screen.rfind("Options")) << "one bar\n" << screen;
+    EXPECT_EQ(screen.find(" Colors"), screen.rfind(" Colors")) << "no dialog left\n" << screen;
+    EXPECT_EQ(m.text(3, 57, 65), " Options ");
+    EXPECT_EQ(m.attr(3, 57), 0x1E);
+    EXPECT_EQ(m.text(5, 56, 66), "Autoindent ") << screen;
+  });
+  // The same menus opened by hand from a closed bar.
+  keys(kEsc + kEsc);
+  run_then(kEsc + "O", [&] {
+    const ScreenImage byHand = screen_image();
+    EXPECT_TRUE(reopened.cells == byHand.cells) << "reopened:\n"
+                                                << image_text(reopened) << "by hand:\n"
+                                                << image_text(byHand);
+    expect_true_under_menus(m);
+  });
+  EXPECT_TRUE(m.console.scriptDone());
 }
 
 TEST_F(MenuTest, InsertModeFromTheMenuShowsInTheStatusLineWithTheMenuOpen) {
