@@ -91,11 +91,11 @@ TEST(SystemUtilitiesEndToEnd, ShouldToggleASwitchAndListTheEquipment) {
 
   s.type("e");
   ASSERT_TRUE(s.waitForText(" Press A Key to Exit ")) << s.screen().dump();
-  EXPECT_TRUE(s.screen().contains("Equipment List"));
-  EXPECT_TRUE(s.screen().contains("Number of Printer Ports        1"));
-  EXPECT_TRUE(s.screen().contains("Number of Serial Ports         0"));
-  EXPECT_TRUE(s.screen().contains("Number of Diskette Drives      1"));
-  EXPECT_TRUE(s.screen().contains("Central Processor"));
+  EXPECT_TRUE(s.waitForText("Equipment List"));
+  EXPECT_TRUE(s.waitForText("Number of Printer Ports        1"));
+  EXPECT_TRUE(s.waitForText("Number of Serial Ports         0"));
+  EXPECT_TRUE(s.waitForText("Number of Diskette Drives      1"));
+  EXPECT_TRUE(s.waitForText("Central Processor"));
   EXPECT_FALSE(s.screen().contains("Extended Memory                0")) << s.screen().dump();
   s.type("x");
   ASSERT_TRUE(s.waitFor([&] { return !s.screen().contains("Equipment List"); }))

@@ -18,7 +18,8 @@ TEST(ZawHelp, ShouldPageASubjectAndComeBackThroughTheIndex) {
 
   s.press("F1");
   ASSERT_TRUE(s.waitForText("Help Sections")) << s.screen().dump();
-  EXPECT_TRUE(s.screen().find("Function keys").first > 0) << s.screen().dump();
+  // The frame can be on the screen a moment before the subjects inside it.
+  EXPECT_TRUE(s.waitForText("Function keys")) << s.screen().dump();
   s.press("Down");
   s.press("Enter");
   ASSERT_TRUE(s.waitForText("Zapt! Editor Help System")) << s.screen().dump();
