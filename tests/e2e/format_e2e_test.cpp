@@ -63,6 +63,8 @@ TEST(FormatEndToEnd, ShouldEmptyAndLabelARemovableDriveThenMakeADirectoryOnIt) {
   ASSERT_TRUE(s.waitFor([&] { return s.screen().text(1, 68, 75) == "TESTDISK"; }))
       << s.screen().dump();
   ASSERT_TRUE(s.waitFor([&] { return s.screen().text(1, 1, 3) == "A:\\"; })) << s.screen().dump();
+  // The drive change ends by dropping keys typed ahead of its last screen.
+  s.settle();
 
   s.type("u");
   ASSERT_TRUE(s.waitForText("Utilities SubMenu:")) << s.screen().dump();
