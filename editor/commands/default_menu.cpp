@@ -34,6 +34,8 @@ constexpr Line Empty3() { return H(3, 0, 0, 0, 0, 0); }
 constexpr std::string_view kLine = "\xC4";
 constexpr uint8_t kOn = kOnOffValue, kNum = kNumberValue, kText = kTextValue;
 
+// One pull-down or menu to a line or a few, as they appear on the screen.
+// clang-format off
 constexpr Line kLines[] = {
     H(1, 2, 3, 78, 1, 7),
     I(194, 2, "File"), I(193, 10, "Edit"), I(193, 18, "Block"), I(193, 27, "Goto"),
@@ -86,6 +88,7 @@ constexpr Line kLines[] = {
     I(165, 0, "Snow control", kOn), I(166, 1, "Block cursor", kOn), I(167, 2, "43/50 line", kOn),
     I(152, 3, "Key help", kOn), I(173, 4, "Zoom state", kOn),
 };
+// clang-format on
 
 constexpr size_t description_size() {
   size_t n = 1;  // the end mark
