@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,12 @@ class LineBuilder {
   // bits); kLineContinues for the part of a line whose end has not been
   // read yet.
   void add_logical(const uint8_t* p, size_t n, uint16_t ends) {
+    if (plain(p, n)) {
+      waiting_.push_back(Waiting{p, static_cast<uint32_t>(n), ends});
+      if (waiting_.size() == kBatch) flush();
+      return;
+    }
+    flush();  // the lines keep their order
     do {
       const size_t take = piece_cut(p, n);
       add_piece(p, take, take < n ? kLineContinues : ends);
@@ -62,7 +69,66 @@ class LineBuilder {
     } while (n > 0 && !failed);
   }
 
+  // Makes the lines still waiting; their bytes must still be where they
+  // were given (the caller flushes before it moves its buffer).
+  void flush() {
+    if (waiting_.empty()) return;
+    size_t bytes = waiting_.size() * sizeof(TextLine);
+    for (const Waiting& w : waiting_) bytes += heap_round(w.n + size_t{1});
+    uint8_t* block = nullptr;
+    if (!failed && memory_available(bytes, static_cast<uint64_t>(MemoryReserve)))
+      block = static_cast<uint8_t*>(heap_alloc(bytes));
+    if (block == nullptr) {
+      // Near the end of memory the lines go one by one, so that the text
+      // stops exactly at the first line there is no room for.
+      for (const Waiting& w : waiting_) add_piece(w.p, w.n, w.ends);
+      waiting_.clear();
+      return;
+    }
+    // One block: the records side by side (walking the text touches
+    // nothing else), then the buffers, each of the size a lone line of its
+    // length would get, so that every record and buffer is released on its
+    // own later exactly as one made by line_new.
+    auto* record = reinterpret_cast<TextLine*>(block);
+    uint8_t* text = block + waiting_.size() * sizeof(TextLine);
+    for (const Waiting& w : waiting_) {
+      auto* line = new (record++) TextLine;
+      text[0] = ' ';
+      std::memcpy(text + 1, w.p, w.n);
+      line->text = text;
+      line->size = static_cast<int16_t>(w.n);
+      line->flags = static_cast<uint16_t>(kLineCreated | w.ends);
+      line->next = nullptr;
+      line->prev = last;
+      if (last != nullptr)
+        last->next = line;
+      else
+        first = line;
+      last = line;
+      text += heap_round(w.n + size_t{1});
+    }
+    count += static_cast<int32_t>(waiting_.size());
+    waiting_.clear();
+  }
+
  private:
+  // A line that is one piece and held exactly as read (no tab to expand,
+  // no blank at its end, no byte to change): most lines of most files.
+  // These wait and are made many at a time.
+  struct Waiting {
+    const uint8_t* p;
+    uint32_t n;
+    uint16_t ends;
+  };
+  static constexpr size_t kBatch = 4096;
+  std::vector<Waiting> waiting_;
+
+  bool plain(const uint8_t* p, size_t n) const {
+    if (n > static_cast<size_t>(kPiece) || FileSettings.stripHighBit) return false;
+    if (n > 0 && p[n - 1] == ' ') return false;
+    return tab == 0 || n == 0 || std::memchr(p, '\t', n) == nullptr;
+  }
+
   std::string expanded_;
 
   void add_piece(const uint8_t* p, size_t n, uint16_t ends) {
@@ -195,11 +261,13 @@ bool read_block(Loader& l, size_t want, bool poll) {
     p = lf + 1;
     l.lastHadEnd = true;
   }
+  l.lines.flush();
   if (l.lines.failed) return false;
   size_t rest = static_cast<size_t>(end - p);
   if (atEnd) {
     if (rest > 0) {
       l.lines.add_logical(p, rest, 0);
+      l.lines.flush();
       l.lastHadEnd = false;
     }
     l.ended = true;
@@ -214,6 +282,7 @@ bool read_block(Loader& l, size_t want, bool poll) {
     rest -= take;
     l.lastHadEnd = false;
   }
+  l.lines.flush();
   std::memmove(l.buffer.data(), p, rest);
   l.tail = rest;
   if (l.lines.failed) return false;
