@@ -3,6 +3,10 @@
 // The file is read in large blocks and its lines are cut straight out of
 // them, each into a line buffer of its exact length: a file of millions of
 // lines costs little more than its text and one record per line.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -54,8 +58,9 @@ class LineBuilder {
   // A line of the file without its line end, which `ends` says (line flag
   // bits); kLineContinues for the part of a line whose end has not been
   // read yet.
-  void add_logical(const uint8_t* p, size_t n, uint16_t ends) {
-    if (plain(p, n)) {
+  // `tabFree` says the caller has seen that the bytes hold no tab.
+  void add_logical(const uint8_t* p, size_t n, uint16_t ends, bool tabFree = false) {
+    if (plain(p, n, tabFree)) {
       waiting_.push_back(Waiting{p, static_cast<uint32_t>(n), ends});
       if (waiting_.size() == kBatch) flush();
       return;
@@ -123,10 +128,10 @@ class LineBuilder {
   static constexpr size_t kBatch = 4096;
   std::vector<Waiting> waiting_;
 
-  bool plain(const uint8_t* p, size_t n) const {
+  bool plain(const uint8_t* p, size_t n, bool tabFree) const {
     if (n > static_cast<size_t>(kPiece) || FileSettings.stripHighBit) return false;
     if (n > 0 && p[n - 1] == ' ') return false;
-    return tab == 0 || n == 0 || std::memchr(p, '\t', n) == nullptr;
+    return tabFree || tab == 0 || n == 0 || std::memchr(p, '\t', n) == nullptr;
   }
 
   std::string expanded_;
@@ -183,12 +188,42 @@ class LineBuilder {
   }
 };
 
+// The next line end at or after p, or null when none comes before `end`;
+// `tab` is set when a tab lies before it. Lines are short, so one pass
+// looking for both is most of the load's reading; it may look at up to 15
+// bytes past `end` (the buffer has room for them), never taking them.
+const uint8_t* next_line_end(const uint8_t* p, const uint8_t* end, bool& tab) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i ht = _mm_set1_epi8('\t');
+  unsigned tabs = 0;
+  for (; p < end; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+    const auto t = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ht)));
+    if (ends != 0) {
+      const int at = __builtin_ctz(ends);
+      if (at >= end - p) break;
+      tab = (tabs | (t & ((1u << at) - 1))) != 0;
+      return p + at;
+    }
+    tabs |= t;
+  }
+  tab = tabs != 0;
+  return nullptr;
+#else
+  const auto* lf = static_cast<const uint8_t*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+  tab = std::memchr(p, '\t', static_cast<size_t>((lf != nullptr ? lf : end) - p)) != nullptr;
+  return lf;
+#endif
+}
+
 // One file being read: the open handle, the block buffer with the bytes
 // carried over from the last block, and what has been learned of the
 // file's format so far.
 struct Loader {
   dos::Handle file = 0;
-  std::vector<uint8_t> buffer = std::vector<uint8_t>(kBlock + kPiece + 2);
+  std::vector<uint8_t> buffer = std::vector<uint8_t>(kBlock + kPiece + 2 + 16);
   size_t tail = 0;  // bytes carried over from the previous block
   bool ended = false, styleKnown = false, readError = false;
   bool hadMark = false, lastHadEnd = false;
@@ -247,8 +282,8 @@ bool read_block(Loader& l, size_t want, bool poll) {
   const uint8_t* p = l.buffer.data();
   const uint8_t* end = p + filled;
   while (p < end && !l.lines.failed) {
-    const auto* lf =
-        static_cast<const uint8_t*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    bool tab = false;
+    const uint8_t* lf = next_line_end(p, end, tab);
     if (lf == nullptr) break;
     const bool cr = lf > p && lf[-1] == '\r';
     if (!l.styleKnown) {
@@ -257,7 +292,7 @@ bool read_block(Loader& l, size_t want, bool poll) {
     }
     const dos::LineEnds style = cr ? dos::LineEnds::CrLf : dos::LineEnds::Lf;
     l.lines.add_logical(p, static_cast<size_t>(lf - p) - (cr ? 1 : 0),
-                        style == l.style ? 0 : kLineEndOther);
+                        style == l.style ? 0 : kLineEndOther, !tab);
     p = lf + 1;
     l.lastHadEnd = true;
   }
