@@ -37,6 +37,9 @@ namespace {
 constexpr size_t kBlock = size_t{1} << 20;
 constexpr uint8_t kEofMark = 0x1A;
 constexpr uint64_t kPollMs = 100;
+// Files from this size on have the arena's pages for them made ready in
+// advance.
+constexpr uint32_t kExpectFrom = uint32_t{8} << 20;
 
 std::string message_line(int number) {
   std::string t = get_message(number);
@@ -224,7 +227,8 @@ const uint8_t* next_line_end(const uint8_t* p, const uint8_t* end, bool& tab) {
 struct Loader {
   dos::Handle file = 0;
   std::vector<uint8_t> buffer = std::vector<uint8_t>(kBlock + kPiece + 2 + 16);
-  size_t tail = 0;  // bytes carried over from the previous block
+  size_t tail = 0;        // bytes carried over from the previous block
+  uint64_t consumed = 0;  // bytes of the file made into lines so far
   bool ended = false, styleKnown = false, readError = false;
   bool hadMark = false, lastHadEnd = false;
   uint32_t marks = 0;  // the 1Ah bytes ending the file
@@ -319,6 +323,7 @@ bool read_block(Loader& l, size_t want, bool poll) {
   }
   l.lines.flush();
   std::memmove(l.buffer.data(), p, rest);
+  l.consumed += filled - rest;
   l.tail = rest;
   if (l.lines.failed) return false;
   // Polling shows the screen too: a few times a second is enough for the
@@ -441,6 +446,9 @@ bool load_file(const std::string& name, bool merge, bool background) {
     report_io_error(io_result_of(opened));
     return false;
   }
+  uint32_t size = 0;
+  if (dos::FileSize(l->file, size) != dos::err::kOk) size = 0;
+  const uint64_t usedBefore = heap_in_use();
   EditWindow* w = CurrentWindow;
   TextLine* at = w->curLine;
   const bool replaceEmpty = !merge && at != nullptr && at->prev == nullptr && at->next == nullptr &&
@@ -453,6 +461,15 @@ bool load_file(const std::string& name, bool merge, bool background) {
   {
     LoadModes modes(true);
     more = read_block(*l, later ? kFirstBlock : kBlock, true);
+    // The rest of a large file will take about what its first block took
+    // for each byte read: the pages for it are made ready on the other
+    // core while this one cuts lines.
+    if (more && size >= kExpectFrom && l->consumed > 0 && l->consumed < size) {
+      const uint64_t used = heap_in_use() - usedBefore;
+      heap_expect(static_cast<uint64_t>(static_cast<double>(used) *
+                                        static_cast<double>(size - l->consumed) /
+                                        static_cast<double>(l->consumed)));
+    }
     if (!later || l->lines.first == nullptr)
       while (more) more = read_block(*l, kBlock, true);
   }
