@@ -106,10 +106,13 @@ for name, *_ in programs:
     print("%-12s %s %s %9.1f (%.2fx)" % (name, cell(shown[name]), cell(last[name]), p / 1e6, p / size))
 if last.get("zaw"):
     z = statistics.median(last["zaw"])
-    for other in ("vis", "vim -u NONE"):
+    for other, limit in (("vis", 2.0), ("vim -u NONE", 1 / 3)):
         if last.get(other):
             o = statistics.median(last[other])
-            print("last line: zaw takes %.2fx the time of %s" % (z / o, other))
+            print("last line: zaw takes %.2fx the time of %s (target at most %.2fx): %s"
+                  % (z / o, other, limit, "met" if z / o <= limit else "missed"))
+    p = max(peak["zaw"]) / size
+    print("peak memory: %.2fx the file (target under 1.20x): %s" % (p, "met" if p < 1.2 else "missed"))
 os.remove(path)
 os.rmdir(work)
 PY
