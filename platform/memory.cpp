@@ -147,27 +147,9 @@ uint64_t HeapSize(const char* name) {
 // what is committed.
 void* ReserveAddressSpace(uint64_t bytes) {
   if (bytes == 0) return nullptr;
-  // A large range starts on a huge-page boundary and asks for huge pages:
-  // filling a text of hundreds of megabytes then takes one fault per
-  // 2 MiB instead of one per 4 KiB, which was a fifth of a large load.
-  // What a small text pays is the rest of its first 2 MiB.
-  constexpr uint64_t kHuge = uint64_t{2} << 20;
-  const bool huge = bytes >= 8 * kHuge;
-  const uint64_t asked = huge ? bytes + kHuge : bytes;
-  void* got = mmap(nullptr, static_cast<size_t>(asked), PROT_NONE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (got == MAP_FAILED) return nullptr;
-  if (!huge) return got;
-  auto* start = static_cast<uint8_t*>(got);
-  auto* base = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(start) + kHuge - 1) &
-                                          ~static_cast<uintptr_t>(kHuge - 1));
-  if (base > start) munmap(start, static_cast<size_t>(base - start));
-  uint8_t* end = base + bytes;
-  if (end < start + asked) munmap(end, static_cast<size_t>(start + asked - end));
-#ifdef MADV_HUGEPAGE
-  madvise(base, static_cast<size_t>(bytes), MADV_HUGEPAGE);  // a hint: refusal changes nothing
-#endif
-  return base;
+  void* base = mmap(nullptr, static_cast<size_t>(bytes), PROT_NONE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  return base == MAP_FAILED ? nullptr : base;
 }
 
 bool CommitAddressSpace(void* at, uint64_t bytes) {
