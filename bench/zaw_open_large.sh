@@ -40,6 +40,8 @@ import ptyrun
 zaw, runs = os.path.abspath(sys.argv[1]), int(sys.argv[2])
 work = tempfile.mkdtemp(prefix="zaw_large_")
 path = os.path.join(work, "big.txt")
+home = os.path.join(work, "home")
+os.mkdir(home)
 # 50-byte lines without blanks, so that every line is found on the screen
 # whatever way the program draws it.
 LINES = 2_000_000
@@ -59,7 +61,9 @@ first_marker = b"0000015-the"
 last_marker = b"THE=LAST=LINE"
 
 def run(argv, end_keys, quit_keys):
-    env = dict(os.environ, TERM="xterm", ZAPT_DRIVES="C=/", LANG="C.UTF-8")
+    # A home of its own: an editor that reopens a file where it was left
+    # (joe's state file) must start at the top every time.
+    env = dict(os.environ, TERM="xterm", ZAPT_DRIVES="C=/", LANG="C.UTF-8", HOME=home)
     r = ptyrun.Run(argv, work, env)
     shown = r.wait_for(first_marker, 120)
     last = None
@@ -113,6 +117,5 @@ if last.get("zaw"):
                   % (z / o, other, limit, "met" if z / o <= limit else "missed"))
     p = max(peak["zaw"]) / size
     print("peak memory: %.2fx the file (target under 1.20x): %s" % (p, "met" if p < 1.2 else "missed"))
-os.remove(path)
-os.rmdir(work)
+shutil.rmtree(work)
 PY

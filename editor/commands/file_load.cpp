@@ -463,12 +463,14 @@ bool load_file(const std::string& name, bool merge, bool background) {
     more = read_block(*l, later ? kFirstBlock : kBlock, true);
     // The rest of a large file will take about what its first block took
     // for each byte read: the pages for it are made ready on the other
-    // core while this one cuts lines.
+    // core while this one cuts lines. A first block unlike the rest (empty
+    // lines cost 24 bytes a byte) must not make pages the text never uses,
+    // so no more than 1.5 bytes a byte are made ready.
     if (more && size >= kExpectFrom && l->consumed > 0 && l->consumed < size) {
-      const uint64_t used = heap_in_use() - usedBefore;
-      heap_expect(static_cast<uint64_t>(static_cast<double>(used) *
-                                        static_cast<double>(size - l->consumed) /
-                                        static_cast<double>(l->consumed)));
+      const double perByte =
+          static_cast<double>(heap_in_use() - usedBefore) / static_cast<double>(l->consumed);
+      heap_expect(
+          static_cast<uint64_t>(std::min(perByte, 1.5) * static_cast<double>(size - l->consumed)));
     }
     if (!later || l->lines.first == nullptr)
       while (more) more = read_block(*l, kBlock, true);
