@@ -5,6 +5,7 @@
 // was; only Copy keeps what it made when memory runs out part-way.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "editor/commands/blocks.h"
@@ -148,6 +149,19 @@ void block_finish_shown() {
   FullRedrawLock = false;
 }
 
+// The same after a copy or move that left every other line's flag true:
+// only the lines it cut or joined may carry one they no longer deserve.
+// Idle work flags the block's lines again, so a cleared flag that was
+// right costs nothing, while walking a text of millions of lines to clear
+// them all would cost more than the command itself.
+void block_finish_shown(std::initializer_list<TextLine*> touched) {
+  for (TextLine* line : touched)
+    if (line != nullptr) line->flags &= static_cast<uint16_t>(~kLineInBlock);
+  BlockHidden = false;
+  RedrawNeeded = true;
+  FullRedrawLock = false;
+}
+
 // Links a chain of unlinked lines (first..last) after `line`.
 void link_after(TextLine* line, TextLine* first, TextLine* last) {
   last->next = line->next;
@@ -177,7 +191,7 @@ void stream_copy() {
       BlockEndPos = TextPos{cl, cc + n};
     }
     w->modified = true;
-    block_finish_shown();
+    block_finish_shown({cl});
     return;
   }
   // The copy is made from the block as it stands before anything moves,
@@ -260,7 +274,7 @@ void stream_copy() {
   w->cursorCol = cc;
   w->modified = true;
   windows_refit_rows();
-  block_finish_shown();
+  block_finish_shown({cl});
 }
 
 // Where a position ends up when the block is cut out of its text.
@@ -376,7 +390,7 @@ void stream_move() {
   // The text left one file for another: both are changed.
   file_mark_modified(sourceLine);
   windows_refit_rows();
-  block_finish_shown();
+  block_finish_shown({sourceLine, c.line, BlockEndPos.line});
 }
 
 void stream_delete() {
