@@ -95,14 +95,6 @@ bool insert_text(TextLine* line, int col, const uint8_t* bytes, int n) {
   return true;
 }
 
-bool line_in_range(const TextLine* line, const TextLine* first, const TextLine* last) {
-  for (const TextLine* l = first; l != nullptr; l = l->next) {
-    if (l == line) return true;
-    if (l == last) break;
-  }
-  return false;
-}
-
 // Windows whose top line or cursor lies in the block (ends included) or on
 // its end line go to the block begin, so that none is left on a line that
 // moves away or goes.
@@ -110,8 +102,19 @@ void windows_off_block() {
   const TextPos b = BlockBeginPos;
   const TextPos e = BlockEndPos;
   for_each_window([&](EditWindow* w) {
-    const bool topIn = w->topLine != b.line && line_in_range(w->topLine, b.line, e.line);
-    const bool curIn = w->curLine == e.line || block_contains(w->curLine, w->cursorCol, true);
+    // One walk over the block finds both lines: on a block of a million
+    // lines each walk costs about as much as the move itself.
+    bool topFound = false, curFound = false;
+    for (const TextLine* l = b.line; l != nullptr && !(topFound && curFound); l = l->next) {
+      topFound = topFound || l == w->topLine;
+      curFound = curFound || l == w->curLine;
+      if (l == e.line) break;
+    }
+    const bool topIn = w->topLine != b.line && topFound;
+    // Ends included: on the begin line from its column on; the end line
+    // goes in any case.
+    const bool curIn =
+        w->curLine == e.line || (curFound && !(w->curLine == b.line && w->cursorCol < b.col));
     if (topIn) w->topLine = b.line;
     if (curIn) {
       w->curLine = b.line;
