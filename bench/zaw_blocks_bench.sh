@@ -4,8 +4,9 @@
 # 1,000,000 lines, each timed from its key until the screen shows the
 # result, in a pseudo-terminal; `vim -u NONE` doing the same (:1,1000000t$,
 # :1,1000000m$, :1,1000000d, a blockwise yank and put) in the same run,
-# the runs interleaved. zaw's saved results are checked, and its peak
-# memory is compared with a run that only loads the file.
+# the runs interleaved. zaw's saved results are checked, and its memory
+# growth is taken from just before the command's key to just after its
+# result is shown (resident size), so the loader's own peak hides nothing.
 # Targets: stream operations at least 3x faster than vim, the column copy
 # at least 2x; memory grows by at most 1.5x the copied text.
 #
@@ -134,6 +135,13 @@ def quiet(r, t0, quiet_s=3.0, timeout=300, need_output=True):
 def settle(r, marker=None, timeout=120):
     return quiet(r, time.perf_counter(), 1.0, timeout, need_output=False)
 
+def resident(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for row in f:
+            if row.startswith("VmRSS:"):
+                return int(row.split()[1]) * 1024
+    return 0
+
 def run_zaw(op, check):
     fresh()
     env = dict(os.environ, TERM="xterm", ZAPT_DRIVES="C=/", LANG="C.UTF-8", ZAW_HEAP="2G")
@@ -146,9 +154,11 @@ def run_zaw(op, check):
     for k in before:
         r.send(k)
         settle(r)
+    rss0 = resident(r.pid)
     t0 = time.perf_counter()
     r.send(key)
     took = quiet(r, t0)
+    grown = resident(r.pid) - rss0
     ok = None
     if check:
         r.send(b"\x0b\x13")
@@ -160,7 +170,7 @@ def run_zaw(op, check):
     r.kill()
     if check:
         ok = saved_lines() == expected(op)
-    return took, r.usage.ru_maxrss * 1024, ok
+    return took, grown, ok
 
 def run_vim(op):
     fresh()
@@ -180,19 +190,6 @@ def run_vim(op):
     r.kill()
     return took
 
-def load_only():
-    fresh()
-    env = dict(os.environ, TERM="xterm", ZAPT_DRIVES="C=/", LANG="C.UTF-8", ZAW_HEAP="2G")
-    r = ptyrun.Run([zaw, "big.txt"], work, env)
-    r.wait_for(b"0000015-the", 120)
-    r.send(b"\x11\x03")
-    settle(r, b"1999999-the")
-    time.sleep(0.5)
-    r.send(b"\x0b\x11")
-    r.wait_exit(60)
-    r.kill()
-    return r.usage.ru_maxrss * 1024
-
 def fmt(xs):
     xs = [x for x in xs if x is not None]
     if not xs:
@@ -200,21 +197,20 @@ def fmt(xs):
     return "%.3f s (%.3f-%.3f)" % (statistics.median(xs), min(xs), max(xs))
 
 print("file: %.1f MB, %d lines; %d runs each, interleaved" % (size / 1e6, LINES, runs))
-base = load_only()
 copied = {"copy": HALF * (WIDTH + 1), "move": 0, "delete": 0, "column": HALF * 10}
 targets = {"copy": 3, "move": 3, "delete": 3, "column": 2}
 for op in ops:
-    ours, theirs, peaks, checks = [], [], [], []
+    ours, theirs, growths, checks = [], [], [], []
     for i in range(runs):
-        t, peak, ok = run_zaw(op, i == 0)
-        ours.append(t); peaks.append(peak)
+        t, grown, ok = run_zaw(op, i == 0)
+        ours.append(t); growths.append(grown)
         if ok is not None:
             checks.append(ok)
         theirs.append(run_vim(op))
     good = [x for x in ours if x is not None]
     vgood = [x for x in theirs if x is not None]
     ratio = statistics.median(vgood) / statistics.median(good) if good and vgood else 0
-    growth = (max(peaks) - base) / copied[op] if copied[op] else 0
+    growth = max(growths) / copied[op] if copied[op] else 0
     print("%-7s zaw %-26s vim %-26s %.1fx (target %dx)%s  saved %s" % (
         op, fmt(ours), fmt(theirs), ratio, targets[op],
         ("  memory +%.2fx the copied text" % growth) if copied[op] else "",

@@ -5,6 +5,7 @@
 // was; only Copy keeps what it made when memory runs out part-way.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "editor/commands/blocks.h"
@@ -94,14 +95,6 @@ bool insert_text(TextLine* line, int col, const uint8_t* bytes, int n) {
   return true;
 }
 
-bool line_in_range(const TextLine* line, const TextLine* first, const TextLine* last) {
-  for (const TextLine* l = first; l != nullptr; l = l->next) {
-    if (l == line) return true;
-    if (l == last) break;
-  }
-  return false;
-}
-
 // Windows whose top line or cursor lies in the block (ends included) or on
 // its end line go to the block begin, so that none is left on a line that
 // moves away or goes.
@@ -109,8 +102,19 @@ void windows_off_block() {
   const TextPos b = BlockBeginPos;
   const TextPos e = BlockEndPos;
   for_each_window([&](EditWindow* w) {
-    const bool topIn = w->topLine != b.line && line_in_range(w->topLine, b.line, e.line);
-    const bool curIn = w->curLine == e.line || block_contains(w->curLine, w->cursorCol, true);
+    // One walk over the block finds both lines: on a block of a million
+    // lines each walk costs about as much as the move itself.
+    bool topFound = false, curFound = false;
+    for (const TextLine* l = b.line; l != nullptr && !(topFound && curFound); l = l->next) {
+      topFound = topFound || l == w->topLine;
+      curFound = curFound || l == w->curLine;
+      if (l == e.line) break;
+    }
+    const bool topIn = w->topLine != b.line && topFound;
+    // Ends included: on the begin line from its column on; the end line
+    // goes in any case.
+    const bool curIn =
+        w->curLine == e.line || (curFound && !(w->curLine == b.line && w->cursorCol < b.col));
     if (topIn) w->topLine = b.line;
     if (curIn) {
       w->curLine = b.line;
@@ -148,6 +152,19 @@ void block_finish_shown() {
   FullRedrawLock = false;
 }
 
+// The same after a copy or move that left every other line's flag true:
+// only the lines it cut or joined may carry one they no longer deserve.
+// Idle work flags the block's lines again, so a cleared flag that was
+// right costs nothing, while walking a text of millions of lines to clear
+// them all would cost more than the command itself.
+void block_finish_shown(std::initializer_list<TextLine*> touched) {
+  for (TextLine* line : touched)
+    if (line != nullptr) line->flags &= static_cast<uint16_t>(~kLineInBlock);
+  BlockHidden = false;
+  RedrawNeeded = true;
+  FullRedrawLock = false;
+}
+
 // Links a chain of unlinked lines (first..last) after `line`.
 void link_after(TextLine* line, TextLine* first, TextLine* last) {
   last->next = line->next;
@@ -177,7 +194,7 @@ void stream_copy() {
       BlockEndPos = TextPos{cl, cc + n};
     }
     w->modified = true;
-    block_finish_shown();
+    block_finish_shown({cl});
     return;
   }
   // The copy is made from the block as it stands before anything moves,
@@ -260,7 +277,7 @@ void stream_copy() {
   w->cursorCol = cc;
   w->modified = true;
   windows_refit_rows();
-  block_finish_shown();
+  block_finish_shown({cl});
 }
 
 // Where a position ends up when the block is cut out of its text.
@@ -376,7 +393,7 @@ void stream_move() {
   // The text left one file for another: both are changed.
   file_mark_modified(sourceLine);
   windows_refit_rows();
-  block_finish_shown();
+  block_finish_shown({sourceLine, c.line, BlockEndPos.line});
 }
 
 void stream_delete() {

@@ -197,7 +197,11 @@ void column_transfer(bool move) {
   win->curLine = p.targets.front();
   win->cursorCol = col;
   windows_refit_rows();
-  block_clear_flags();
+  // A copy leaves the block where it was and every flag true; a move
+  // takes it off its old rows, which idle work flags again where it now
+  // lies. Clearing the whole text instead cost more than the command.
+  if (move)
+    for (TextLine* l : r.lines) l->flags &= static_cast<uint16_t>(~kLineInBlock);
   BlockHidden = !block_valid_pair(BlockBeginPos, BlockEndPos);
   RedrawNeeded = true;
 }

@@ -71,6 +71,13 @@ void apply_cursor_shape() {
 // the line structure changed since the last complete redraw.
 bool give_way(int& rows) { return ++rows % 4 == 0 && FullRedrawLock && key_waiting(); }
 
+// Counting looks at the keyboard far less often: a look costs a screen
+// comparison and a system call, and counting a text of millions of lines
+// every fourth line kept the processor busy for seconds after each change.
+bool counting_gives_way(int& lines) {
+  return ++lines % 4096 == 0 && FullRedrawLock && key_waiting();
+}
+
 // A redraw a waiting key stopped stays requested.
 bool cut_short() {
   RedrawNeeded = true;
@@ -356,13 +363,13 @@ bool count_lines(EditWindow* w) {
   for (const TextLine* l = w->curLine; l != nullptr; l = l->prev) {
     ++n;
     s += line_length(l);
-    if (give_way(rows)) return false;
+    if (counting_gives_way(rows)) return false;
   }
   const int64_t firstN = n, firstS = s;
   for (const TextLine* l = w->curLine->next; l != nullptr; l = l->next) {
     ++n;
     s += line_length(l);
-    if (give_way(rows)) return false;
+    if (counting_gives_way(rows)) return false;
   }
   if (w->lineNo != firstN) {
     w->lineNo = static_cast<int>(firstN);

@@ -62,6 +62,8 @@ void block_clear_flags() {
   } while (w != FirstWindow);
 }
 
+constexpr int kFlagLinesPerKeyLook = 4096;
+
 bool block_flag_lines() {
   if (BlockHidden || BlockBeginPos.line == nullptr || BlockEndPos.line == nullptr) return true;
   int lines = 0;
@@ -71,7 +73,10 @@ bool block_flag_lines() {
       RedrawNeeded = true;
     }
     if (line == BlockEndPos.line) return true;
-    if (++lines % 4 == 0 && FullRedrawLock && text_key_waiting()) return false;
+    // A look at the keyboard costs a screen comparison and a system call,
+    // hundreds of times a flag: looking every few lines made flagging a
+    // block of a million lines take a second before it showed.
+    if (++lines % kFlagLinesPerKeyLook == 0 && FullRedrawLock && text_key_waiting()) return false;
   }
   // An edit left the end before the begin (an emptied block split apart):
   // no line is in it, rather than every line to the file's end.

@@ -49,6 +49,10 @@ struct Arena {
   uint8_t* committed = nullptr;  // end of the usable pages
   std::array<void*, kSmallMax / 4 + 1> small{};
   LargeBlock* large = nullptr;
+  // The block released last, while it is still free: a line that grows
+  // next to it takes it over instead of leaving its old buffer behind.
+  uint8_t* lastReleased = nullptr;
+  size_t lastReleasedSize = 0;
 };
 
 Arena arena;
@@ -65,6 +69,8 @@ void store_link(void* block, void* next) { std::memcpy(block, &next, sizeof next
 
 void push_free(void* block, size_t size) {
   arena.released += size;
+  arena.lastReleased = static_cast<uint8_t*>(block);
+  arena.lastReleasedSize = size;
   ARENA_UNPOISON(block, size);
   if (size <= kSmallMax) {
     store_link(block, arena.small[size / 4]);
@@ -92,6 +98,18 @@ void* pop_small(size_t size) {
     arena.small[size / 4] = load_link(block);
     arena.released -= size;
   }
+  return block;
+}
+
+// The last released block, taken off its list, when it is still free:
+// a small block is free while it heads its list, as only the head is ever
+// taken.
+uint8_t* take_last_released() {
+  uint8_t* block = arena.lastReleased;
+  const size_t size = arena.lastReleasedSize;
+  if (block == nullptr || size > kSmallMax || arena.small[size / 4] != block) return nullptr;
+  pop_small(size);
+  arena.lastReleased = nullptr;
   return block;
 }
 
@@ -257,6 +275,56 @@ void heap_expect(uint64_t bytes) {
 
 void heap_release(void* block, size_t bytes) {
   if (block != nullptr) push_free(block, heap_round(bytes));
+}
+
+void* heap_alloc_batch(size_t bytes, int count) {
+  ensure_started();
+  const size_t size = heap_round(bytes);
+  if (size <= kSmallMax)
+    if (void* block = pop_small(size)) return block;
+  if (count > 1) {
+    if (auto* run = static_cast<uint8_t*>(carve(size * static_cast<size_t>(count)))) {
+      // The rest go on the free list highest first, so that they come back
+      // in address order.
+      for (int i = count - 1; i >= 1; --i) push_free(run + size * static_cast<size_t>(i), size);
+      arena.lastReleased = nullptr;
+      return run;
+    }
+  }
+  return heap_alloc(bytes);
+}
+
+void* heap_grow(void* block, size_t bytes, size_t want, size_t most, size_t* got) {
+  ensure_started();
+  auto* at = static_cast<uint8_t*>(block);
+  const size_t have = heap_round(bytes);
+  const size_t need = heap_round(want);
+  if (at == nullptr || need <= have) return nullptr;
+  // At the high-water mark the block simply extends.
+  if (at + have == arena.bump) {
+    if (carve(need - have) == nullptr) return nullptr;
+    *got = need;
+    return at;
+  }
+  uint8_t* free = arena.lastReleased;
+  const size_t freeSize = arena.lastReleasedSize;
+  const bool after = free == at + have;
+  const bool before = free != nullptr && free + freeSize == at;
+  if (!(after || before) || have + freeSize < need) return nullptr;
+  // A remainder too small to hold a link stays with the block, when the
+  // block may be that large.
+  const size_t rest = have + freeSize - need;
+  if (rest > 0 && rest < 8 && need + rest > heap_round(most)) return nullptr;
+  if (take_last_released() == nullptr) return nullptr;
+  uint8_t* start = after ? at : free;
+  if (before) std::memmove(start, at, have);
+  size_t size = need;
+  if (rest >= 8)
+    push_free(start + need, rest);
+  else
+    size += rest;
+  *got = size;
+  return start;
 }
 
 bool memory_available(uint64_t n, uint64_t reserve) {

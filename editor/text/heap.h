@@ -84,6 +84,18 @@ void heap_expect(uint64_t bytes);
 // Gives back a block; `bytes` must be the size it was asked for.
 void heap_release(void* block, size_t bytes);
 
+// A block as heap_alloc gives it; when a new run of memory is needed,
+// `count` blocks of the size are taken at once and the others kept free, so
+// that many small blocks asked for between larger ones lie together (line
+// records between line buffers).
+void* heap_alloc_batch(size_t bytes, int count);
+// Grows a block of `bytes` to at least `want` without a new one: at the
+// high-water mark, or over the block released last when that lies just
+// after or just before it (the contents then move down to its start).
+// Returns the block's start and its size in *got (at most heap_round(most)),
+// or null, block untouched, when it cannot grow where it is.
+void* heap_grow(void* block, size_t bytes, size_t want, size_t most, size_t* got);
+
 // The allocation test: allowed when n is below the space above the
 // high-water mark less the reserve, or when one released block is larger
 // than n.

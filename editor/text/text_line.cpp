@@ -17,6 +17,7 @@ uint8_t CharClass[256];
 namespace {
 
 int fileIdCounter = 0;
+constexpr int kRecordRun = 64;
 
 void buffer_release(TextLine* line) {
   heap_release(line->text, static_cast<size_t>(line->size) + 1);
@@ -78,7 +79,11 @@ TextLine* line_new(int n) {
     text_failed(TextFailure::kNoMemory);
     return nullptr;
   }
-  auto* line = static_cast<TextLine*>(heap_alloc(sizeof(TextLine)));
+  // While a file or block is read in, records come in runs so that the
+  // buffers of lines made one after another lie side by side, and one that
+  // grows later can take over the space its neighbour's old buffer left.
+  auto* line =
+      static_cast<TextLine*>(heap_alloc_batch(sizeof(TextLine), ExactSizeMode ? kRecordRun : 1));
   auto* text = static_cast<uint8_t*>(heap_alloc(static_cast<size_t>(bytes)));
   if (line == nullptr || text == nullptr) {  // the arena itself is exhausted
     heap_release(line, sizeof(TextLine));
@@ -109,9 +114,23 @@ bool line_reserve(TextLine* line, int n, bool keep) {
     return false;
   }
   const int bytes = line_buffer_bytes(n);
-  uint8_t* text = nullptr;
-  if (memory_available(static_cast<uint64_t>(bytes), static_cast<uint64_t>(MemoryReserve)))
-    text = static_cast<uint8_t*>(heap_alloc(static_cast<size_t>(bytes)));
+  if (!memory_available(static_cast<uint64_t>(bytes), static_cast<uint64_t>(MemoryReserve))) {
+    text_failed(TextFailure::kNoMemory);
+    return false;
+  }
+  // Growing where it lies leaves no old buffer behind: a command that
+  // lengthens a million lines then costs what it adds.
+  const size_t old = static_cast<size_t>(line->size) + 1;
+  size_t got = 0;
+  if (auto* grown = static_cast<uint8_t*>(
+          heap_grow(line->text, old, static_cast<size_t>(bytes), kMaxLineLength + 1, &got))) {
+    const size_t kept = keep ? old : 0;
+    std::memset(grown + kept, ' ', got - kept);
+    line->text = grown;
+    line->size = static_cast<int16_t>(got - 1);
+    return true;
+  }
+  auto* text = static_cast<uint8_t*>(heap_alloc(static_cast<size_t>(bytes)));
   if (text == nullptr) {
     text_failed(TextFailure::kNoMemory);
     return false;

@@ -79,9 +79,11 @@ class ZawDosShell : public ::testing::Test {
 TEST_F(ZawDosShell, AFailingCommandSaysHowItEndedWaitsForAFreshKeyAndLeavesTheTextAlone) {
   Session s(options());
   start_edited(s);
-  run_command(s, "echo h''i; sleep 0.5; exit 3");
+  // The command runs until the test has typed ahead and then made GO.
+  run_command(s, "echo h''i; until [ -e GO ]; do sleep 0.05; done; exit 3");
   ASSERT_TRUE(s.waitForText("hi")) << s.screen().dump();
   s.type("z");  // typed while the command runs: no answer to the prompt
+  std::ofstream(dir.path / "GO") << "";
   ASSERT_TRUE(s.waitForText("The command ended with exit code 3.")) << s.screen().dump();
   ASSERT_TRUE(s.waitForText("Press any key to continue...")) << s.screen().dump();
   s.settle(300);

@@ -126,6 +126,21 @@ class BlocksProperty : public EditorTest {
     window_refit_rows(w);
   }
 
+  // Whether the lines flagged as in the block are exactly the block's
+  // lines, once idle work has flagged them.
+  bool flags_exact() {
+    if (!block_flag_lines()) return false;
+    std::set<const TextLine*> in;
+    if (!BlockHidden && BlockBeginPos.line != nullptr && BlockEndPos.line != nullptr)
+      for (const TextLine* l = BlockBeginPos.line; l != nullptr; l = l->next) {
+        in.insert(l);
+        if (l == BlockEndPos.line) break;
+      }
+    for (const TextLine* l : live_lines())
+      if (((l->flags & kLineInBlock) != 0) != (in.count(l) == 1)) return false;
+    return true;
+  }
+
   // Lines of every open text.
   std::set<const TextLine*> live_lines() {
     std::set<const TextLine*> live;
@@ -278,7 +293,13 @@ class BlocksProperty : public EditorTest {
           (code == cmd::CopyBlock || code == cmd::MoveBlock || code == cmd::DeleteBlock) &&
           model(code, expected, firsts);
       ErrorFlag = false;
+      const bool flagsExact = flags_exact();
       dispatch_command(code);
+      // Copy and Move clear only the flags of lines they touched: the
+      // others must still be right.
+      if (flagsExact && (code == cmd::CopyBlock || code == cmd::MoveBlock)) {
+        EXPECT_TRUE(flags_exact()) << "block flags after " << what;
+      }
       if (modelled) {
         ++modelledRuns;
         std::vector<std::string> now;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "editor/text/text_failure.h"
@@ -11,9 +13,13 @@ namespace {
 class TextLineTest : public EditorTest {};
 
 TEST_F(TextLineTest, BufferSizesFollowTheRuleInBothModes) {
-  struct Case { int chars; bool exact; int size; };
-  const Case cases[] = {{0, false, 7}, {7, false, 7}, {8, false, 15}, {999, false, 999},
-                        {0, true, 0}, {8, true, 8}, {999, true, 999}};
+  struct Case {
+    int chars;
+    bool exact;
+    int size;
+  };
+  const Case cases[] = {{0, false, 7}, {7, false, 7}, {8, false, 15},  {999, false, 999},
+                        {0, true, 0},  {8, true, 8},  {999, true, 999}};
   for (const Case& c : cases) {
     ExactSizeMode = c.exact;
     TextLine* line = line_new(c.chars);
@@ -163,6 +169,60 @@ TEST_F(TextLineTest, ALineCostsItsSixteenByteRecordAndItsTextAsLoaded) {
   const uint64_t before = heap_in_use();
   TextLine* line = line_new(50);
   EXPECT_EQ(heap_in_use() - before, 16u + 52u);
+  line_free(line);
+}
+
+TEST_F(TextLineTest, LinesReadInAndLengthenedReuseTheirOldBuffersAndGiveAllBack) {
+  // A file read in, then every line lengthened by 10 characters (a column
+  // copy): each line takes over the space its neighbour's old buffer left,
+  // so the arena grows by little more than the added text, and releasing
+  // the lines gives every byte back. Lengths to the 999 limit keep the
+  // buffer within it.
+  const uint64_t freeBefore = heap_free_bytes();
+  constexpr int kLines = 50;
+  std::vector<TextLine*> lines;
+  ExactSizeMode = true;
+  for (int i = 0; i < kLines; ++i) {
+    TextLine* line = line_new(50);
+    ASSERT_NE(line, nullptr);
+    std::memset(line->text + 1, 'a' + i % 26, 50);
+    lines.push_back(line);
+  }
+  ExactSizeMode = false;
+  const uint64_t top = heap_top_space();
+  for (TextLine* line : lines) ASSERT_TRUE(line_reserve(line, 60, true));
+  EXPECT_LE(top - heap_top_space(), kLines * 10 * 3 / 2);
+  for (int i = 0; i < kLines; ++i) {
+    TextLine* line = lines[static_cast<size_t>(i)];
+    EXPECT_GE(line->size, 60);
+    EXPECT_EQ(line_length(line), 50) << i;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(line->text + 1), 50),
+              std::string(50, static_cast<char>('a' + i % 26)))
+        << i;
+    EXPECT_EQ(line->text[51], ' ') << i;
+  }
+  for (int n : {200, 997, 998, 999}) {
+    for (TextLine* line : lines) {
+      ASSERT_TRUE(line_reserve(line, n, true)) << n;
+      EXPECT_LE(line->size, kMaxLineLength) << n;
+      EXPECT_GE(line->size, n) << n;
+    }
+  }
+  EXPECT_EQ(line_length(lines.back()), 50);
+  for (TextLine* line : lines) line_free(line);
+  EXPECT_EQ(heap_free_bytes(), freeBefore);
+}
+
+TEST_F(TextLineTest, ALineAtTheHighWaterMarkGrowsWhereItIs) {
+  TextLine* line = line_new(10);
+  ASSERT_NE(line, nullptr);
+  std::memcpy(line->text + 1, "0123456789", 10);
+  const uint8_t* text = line->text;
+  const uint64_t top = heap_top_space();
+  ASSERT_TRUE(line_reserve(line, 100, true));
+  EXPECT_EQ(static_cast<const uint8_t*>(line->text), text);
+  EXPECT_EQ(top - heap_top_space(), static_cast<uint64_t>(line->size + 1 - 16));
+  EXPECT_EQ(line_length(line), 10);
   line_free(line);
 }
 
@@ -339,7 +399,8 @@ TEST_F(LowMemoryTest, LargeReleasedBlocksAreSplitWhenTheTopIsUsedUp) {
   void* b = heap_alloc(5000);
   void* c = heap_alloc(5000);
   ASSERT_NE(c, nullptr);
-  while (heap_alloc(64) != nullptr) {}
+  while (heap_alloc(64) != nullptr) {
+  }
   EXPECT_EQ(heap_alloc(3000), nullptr);
   heap_release(b, 5000);
   heap_release(a, 5000);
