@@ -3,9 +3,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace platform {
 
@@ -153,8 +156,43 @@ bool CommitAddressSpace(void* at, uint64_t bytes) {
   return bytes == 0 || mprotect(at, static_cast<size_t>(bytes), PROT_READ | PROT_WRITE) == 0;
 }
 
+namespace {
+std::atomic<int> prefaulting{0};
+std::atomic<bool> prefaultStop{false};
+}  // namespace
+
 void ReleaseAddressSpace(void* base, uint64_t bytes) {
-  if (base != nullptr) munmap(base, static_cast<size_t>(bytes));
+  if (base == nullptr) return;
+  // A prefault works in steps and looks at the stop flag between them.
+  prefaultStop = true;
+  while (prefaulting > 0) std::this_thread::yield();
+  prefaultStop = false;
+  munmap(base, static_cast<size_t>(bytes));
+}
+
+void PrefaultAddressSpace(void* at, uint64_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  if (at == nullptr || bytes == 0) return;
+  ++prefaulting;
+  try {
+    std::thread([at, bytes] {
+      constexpr uint64_t kStep = uint64_t{8} << 20;
+      auto* p = static_cast<uint8_t*>(at);
+      for (uint64_t left = bytes; left > 0 && !prefaultStop;) {
+        const uint64_t step = left < kStep ? left : kStep;
+        if (madvise(p, static_cast<size_t>(step), MADV_POPULATE_WRITE) != 0) break;
+        p += step;
+        left -= step;
+      }
+      --prefaulting;
+    }).detach();
+  } catch (...) {  // no thread to be had: the pages come as they are used
+    --prefaulting;
+  }
+#else
+  (void)at;
+  (void)bytes;
+#endif
 }
 
 uint64_t PageSize() {

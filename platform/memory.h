@@ -34,7 +34,12 @@ uint64_t ParseByteCount(const char* text);
 // inside the reservation and says whether the system agreed.
 void* ReserveAddressSpace(uint64_t bytes);
 bool CommitAddressSpace(void* at, uint64_t bytes);
+// Releasing waits for a prefault of the range still running.
 void ReleaseAddressSpace(void* base, uint64_t bytes);
+// Has the system fault in a committed range on another core while the
+// caller goes on, so that a caller about to fill it finds its pages ready.
+// The contents are never touched; where the system cannot, nothing happens.
+void PrefaultAddressSpace(void* at, uint64_t bytes);
 // The granularity of Commit.
 uint64_t PageSize();
 

@@ -3,9 +3,14 @@
 // The file is read in large blocks and its lines are cut straight out of
 // them, each into a line buffer of its exact length: a file of millions of
 // lines costs little more than its text and one record per line.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -32,6 +37,9 @@ namespace {
 constexpr size_t kBlock = size_t{1} << 20;
 constexpr uint8_t kEofMark = 0x1A;
 constexpr uint64_t kPollMs = 100;
+// Files from this size on have the arena's pages for them made ready in
+// advance.
+constexpr uint32_t kExpectFrom = uint32_t{8} << 20;
 
 std::string message_line(int number) {
   std::string t = get_message(number);
@@ -53,7 +61,14 @@ class LineBuilder {
   // A line of the file without its line end, which `ends` says (line flag
   // bits); kLineContinues for the part of a line whose end has not been
   // read yet.
-  void add_logical(const uint8_t* p, size_t n, uint16_t ends) {
+  // `tabFree` says the caller has seen that the bytes hold no tab.
+  void add_logical(const uint8_t* p, size_t n, uint16_t ends, bool tabFree = false) {
+    if (plain(p, n, tabFree)) {
+      waiting_.push_back(Waiting{p, static_cast<uint32_t>(n), ends});
+      if (waiting_.size() == kBatch) flush();
+      return;
+    }
+    flush();  // the lines keep their order
     do {
       const size_t take = piece_cut(p, n);
       add_piece(p, take, take < n ? kLineContinues : ends);
@@ -62,7 +77,66 @@ class LineBuilder {
     } while (n > 0 && !failed);
   }
 
+  // Makes the lines still waiting; their bytes must still be where they
+  // were given (the caller flushes before it moves its buffer).
+  void flush() {
+    if (waiting_.empty()) return;
+    size_t bytes = waiting_.size() * sizeof(TextLine);
+    for (const Waiting& w : waiting_) bytes += heap_round(w.n + size_t{1});
+    uint8_t* block = nullptr;
+    if (!failed && memory_available(bytes, static_cast<uint64_t>(MemoryReserve)))
+      block = static_cast<uint8_t*>(heap_alloc(bytes));
+    if (block == nullptr) {
+      // Near the end of memory the lines go one by one, so that the text
+      // stops exactly at the first line there is no room for.
+      for (const Waiting& w : waiting_) add_piece(w.p, w.n, w.ends);
+      waiting_.clear();
+      return;
+    }
+    // One block: the records side by side (walking the text touches
+    // nothing else), then the buffers, each of the size a lone line of its
+    // length would get, so that every record and buffer is released on its
+    // own later exactly as one made by line_new.
+    auto* record = reinterpret_cast<TextLine*>(block);
+    uint8_t* text = block + waiting_.size() * sizeof(TextLine);
+    for (const Waiting& w : waiting_) {
+      auto* line = new (record++) TextLine;
+      text[0] = ' ';
+      std::memcpy(text + 1, w.p, w.n);
+      line->text = text;
+      line->size = static_cast<int16_t>(w.n);
+      line->flags = static_cast<uint16_t>(kLineCreated | w.ends);
+      line->next = nullptr;
+      line->prev = last;
+      if (last != nullptr)
+        last->next = line;
+      else
+        first = line;
+      last = line;
+      text += heap_round(w.n + size_t{1});
+    }
+    count += static_cast<int32_t>(waiting_.size());
+    waiting_.clear();
+  }
+
  private:
+  // A line that is one piece and held exactly as read (no tab to expand,
+  // no blank at its end, no byte to change): most lines of most files.
+  // These wait and are made many at a time.
+  struct Waiting {
+    const uint8_t* p;
+    uint32_t n;
+    uint16_t ends;
+  };
+  static constexpr size_t kBatch = 4096;
+  std::vector<Waiting> waiting_;
+
+  bool plain(const uint8_t* p, size_t n, bool tabFree) const {
+    if (n > static_cast<size_t>(kPiece) || FileSettings.stripHighBit) return false;
+    if (n > 0 && p[n - 1] == ' ') return false;
+    return tabFree || tab == 0 || n == 0 || std::memchr(p, '\t', n) == nullptr;
+  }
+
   std::string expanded_;
 
   void add_piece(const uint8_t* p, size_t n, uint16_t ends) {
@@ -117,13 +191,44 @@ class LineBuilder {
   }
 };
 
+// The next line end at or after p, or null when none comes before `end`;
+// `tab` is set when a tab lies before it. Lines are short, so one pass
+// looking for both is most of the load's reading; it may look at up to 15
+// bytes past `end` (the buffer has room for them), never taking them.
+const uint8_t* next_line_end(const uint8_t* p, const uint8_t* end, bool& tab) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i ht = _mm_set1_epi8('\t');
+  unsigned tabs = 0;
+  for (; p < end; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+    const auto t = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ht)));
+    if (ends != 0) {
+      const int at = __builtin_ctz(ends);
+      if (at >= end - p) break;
+      tab = (tabs | (t & ((1u << at) - 1))) != 0;
+      return p + at;
+    }
+    tabs |= t;
+  }
+  tab = tabs != 0;
+  return nullptr;
+#else
+  const auto* lf = static_cast<const uint8_t*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+  tab = std::memchr(p, '\t', static_cast<size_t>((lf != nullptr ? lf : end) - p)) != nullptr;
+  return lf;
+#endif
+}
+
 // One file being read: the open handle, the block buffer with the bytes
 // carried over from the last block, and what has been learned of the
 // file's format so far.
 struct Loader {
   dos::Handle file = 0;
-  std::vector<uint8_t> buffer = std::vector<uint8_t>(kBlock + kPiece + 2);
-  size_t tail = 0;  // bytes carried over from the previous block
+  std::vector<uint8_t> buffer = std::vector<uint8_t>(kBlock + kPiece + 2 + 16);
+  size_t tail = 0;        // bytes carried over from the previous block
+  uint64_t consumed = 0;  // bytes of the file made into lines so far
   bool ended = false, styleKnown = false, readError = false;
   bool hadMark = false, lastHadEnd = false;
   uint32_t marks = 0;  // the 1Ah bytes ending the file
@@ -181,8 +286,8 @@ bool read_block(Loader& l, size_t want, bool poll) {
   const uint8_t* p = l.buffer.data();
   const uint8_t* end = p + filled;
   while (p < end && !l.lines.failed) {
-    const auto* lf =
-        static_cast<const uint8_t*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    bool tab = false;
+    const uint8_t* lf = next_line_end(p, end, tab);
     if (lf == nullptr) break;
     const bool cr = lf > p && lf[-1] == '\r';
     if (!l.styleKnown) {
@@ -191,15 +296,17 @@ bool read_block(Loader& l, size_t want, bool poll) {
     }
     const dos::LineEnds style = cr ? dos::LineEnds::CrLf : dos::LineEnds::Lf;
     l.lines.add_logical(p, static_cast<size_t>(lf - p) - (cr ? 1 : 0),
-                        style == l.style ? 0 : kLineEndOther);
+                        style == l.style ? 0 : kLineEndOther, !tab);
     p = lf + 1;
     l.lastHadEnd = true;
   }
+  l.lines.flush();
   if (l.lines.failed) return false;
   size_t rest = static_cast<size_t>(end - p);
   if (atEnd) {
     if (rest > 0) {
       l.lines.add_logical(p, rest, 0);
+      l.lines.flush();
       l.lastHadEnd = false;
     }
     l.ended = true;
@@ -214,7 +321,9 @@ bool read_block(Loader& l, size_t want, bool poll) {
     rest -= take;
     l.lastHadEnd = false;
   }
+  l.lines.flush();
   std::memmove(l.buffer.data(), p, rest);
+  l.consumed += filled - rest;
   l.tail = rest;
   if (l.lines.failed) return false;
   // Polling shows the screen too: a few times a second is enough for the
@@ -337,6 +446,9 @@ bool load_file(const std::string& name, bool merge, bool background) {
     report_io_error(io_result_of(opened));
     return false;
   }
+  uint32_t size = 0;
+  if (dos::FileSize(l->file, size) != dos::err::kOk) size = 0;
+  const uint64_t usedBefore = heap_in_use();
   EditWindow* w = CurrentWindow;
   TextLine* at = w->curLine;
   const bool replaceEmpty = !merge && at != nullptr && at->prev == nullptr && at->next == nullptr &&
@@ -349,6 +461,17 @@ bool load_file(const std::string& name, bool merge, bool background) {
   {
     LoadModes modes(true);
     more = read_block(*l, later ? kFirstBlock : kBlock, true);
+    // The rest of a large file will take about what its first block took
+    // for each byte read: the pages for it are made ready on the other
+    // core while this one cuts lines. A first block unlike the rest (empty
+    // lines cost 24 bytes a byte) must not make pages the text never uses,
+    // so no more than 1.5 bytes a byte are made ready.
+    if (more && size >= kExpectFrom && l->consumed > 0 && l->consumed < size) {
+      const double perByte =
+          static_cast<double>(heap_in_use() - usedBefore) / static_cast<double>(l->consumed);
+      heap_expect(
+          static_cast<uint64_t>(std::min(perByte, 1.5) * static_cast<double>(size - l->consumed)));
+    }
     if (!later || l->lines.first == nullptr)
       while (more) more = read_block(*l, kBlock, true);
   }

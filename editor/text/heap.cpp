@@ -149,18 +149,24 @@ void* take_larger(size_t size) {
   return nullptr;
 }
 
+// Makes the pages up to `size` bytes above the high-water mark usable, a
+// chunk at a time.
+bool commit_above(uint64_t size) {
+  if (static_cast<uint64_t>(arena.committed - arena.bump) >= size) return true;
+  const uint64_t used = static_cast<uint64_t>(arena.committed - arena.region);
+  uint64_t want = static_cast<uint64_t>(arena.bump - arena.region) + size;
+  want = (want + kChunk - 1) / kChunk * kChunk;
+  if (want > arena.regionBytes) want = arena.regionBytes;
+  if (!platform::CommitAddressSpace(arena.committed, want - used)) return false;
+  ARENA_POISON(arena.committed, want - used);
+  arena.committed = arena.region + want;
+  return true;
+}
+
 // Pages are committed a chunk at a time as the high-water mark rises.
 void* carve(size_t size) {
   if (arena.carved + size > arena.limit) return nullptr;
-  if (static_cast<size_t>(arena.committed - arena.bump) < size) {
-    const uint64_t used = static_cast<uint64_t>(arena.committed - arena.region);
-    uint64_t want = static_cast<uint64_t>(arena.bump + size - arena.region);
-    want = (want + kChunk - 1) / kChunk * kChunk;
-    if (want > arena.regionBytes) want = arena.regionBytes;
-    if (!platform::CommitAddressSpace(arena.committed, want - used)) return nullptr;
-    ARENA_POISON(arena.committed, want - used);
-    arena.committed = arena.region + want;
-  }
+  if (!commit_above(size)) return nullptr;
   void* block = arena.bump;
   arena.bump += size;
   arena.carved += size;
@@ -252,6 +258,19 @@ void* heap_alloc(size_t bytes) {
     if (void* block = pop_small(size)) return block;
   if (void* block = carve(size)) return block;
   return take_larger(size);
+}
+
+void heap_expect(uint64_t bytes) {
+  ensure_started();
+  if (arena.region == nullptr) return;
+  const uint64_t room = arena.limit - arena.carved;
+  if (bytes > room) bytes = room;
+  if (bytes == 0 || !commit_above(bytes)) return;
+  const uint64_t page = platform::PageSize();
+  auto* from = arena.region + static_cast<uint64_t>(arena.bump - arena.region) / page * page;
+  uint8_t* to = arena.bump + bytes;
+  if (to > arena.committed) to = arena.committed;
+  platform::PrefaultAddressSpace(from, static_cast<uint64_t>(to - from));
 }
 
 void heap_release(void* block, size_t bytes) {

@@ -330,6 +330,88 @@ TEST_F(FilesTest, AShortageOfMemoryKeepsWhatWasRead) {
   EXPECT_EQ(MemoryReserve, kNormalReserve);
 }
 
+// Lines held as read are made many at a time; the others (tabs, blanks at
+// the end, long lines) one by one between them. Both kinds must come out in
+// file order, and every record and buffer must go back to the arena alone.
+TEST_F(FilesTest, LinesMadeInBatchesKeepTheirOrderAndAreReleasedOneByOne) {
+  FileSettings.expandTabs = true;
+  std::string bytes;
+  for (int i = 0; i < 12000; ++i) {
+    switch (i % 7) {
+      case 0:
+        bytes += "\tt" + std::to_string(i) + "\r\n";
+        break;  // a tab
+      case 1:
+        bytes += "b" + std::to_string(i) + "  \r\n";
+        break;  // blanks at the end
+      case 2:
+        bytes += "\r\n";
+        break;  // empty
+      case 3:
+        bytes += std::string(1200, 'L') + "\n";
+        break;  // two pieces, other end
+      default:
+        bytes += "plain " + std::to_string(i) + "\r\n";
+    }
+  }
+  put("MIX.TXT", bytes);
+  const uint64_t before = heap_in_use();
+  ASSERT_TRUE(open("MIX.TXT"));
+  load_finish();
+  const auto l = lines();
+  size_t at = 0;
+  for (int i = 0; i < 12000; ++i) {
+    ASSERT_LT(at, l.size());
+    switch (i % 7) {
+      case 0:
+        EXPECT_EQ(l[at++], "        t" + std::to_string(i));
+        break;
+      case 1:
+        EXPECT_EQ(l[at++], "b" + std::to_string(i));
+        break;
+      case 2:
+        EXPECT_EQ(l[at++], "");
+        break;
+      case 3:
+        EXPECT_EQ(l[at++], std::string(998, 'L'));
+        EXPECT_EQ(l[at++], std::string(202, 'L'));
+        break;
+      default:
+        EXPECT_EQ(l[at++], "plain " + std::to_string(i)) << i;
+    }
+  }
+  EXPECT_EQ(at, l.size());
+  ASSERT_TRUE(save_file("C:\\MIX.TXT", false));
+  EXPECT_EQ(get("MIX.TXT"), bytes) << "untouched lines are written as read";
+
+  // Releasing the text gives back every byte the load took.
+  TextLine* fresh = line_new(0);
+  ASSERT_NE(fresh, nullptr);
+  file_release(file_first_line(CurrentWindow));
+  CurrentWindow->topLine = CurrentWindow->curLine = fresh;
+  EXPECT_EQ(heap_in_use(), before) << "a record or buffer was released with the wrong size";
+}
+
+// The batches must not stop a load early: a text cut short by memory holds
+// every line there was room for.
+TEST_F(FilesTest, AShortageOfMemoryStopsAtTheFirstLineWithoutRoom) {
+  reset_editor(300 << 10);
+  screen_init();
+  window_open_startup();
+  OpenWindowCount = 1;
+  std::string big;
+  for (int i = 0; i < 40000; ++i) big += "row " + std::to_string(i) + "\r\n";
+  put("FULL.TXT", big);
+  ASSERT_TRUE(open("FULL.TXT"));
+  EXPECT_EQ(last_error_number(), 35);
+  const auto l = lines();
+  ASSERT_GT(l.size(), 1000u);
+  for (size_t i = 0; i < l.size(); ++i) ASSERT_EQ(l[i], "row " + std::to_string(i));
+  const std::string next = "row " + std::to_string(l.size());
+  EXPECT_LE(heap_top_space(), kCopyLoadReserve + sizeof(TextLine) + heap_round(next.size() + 1))
+      << "room for the next line was left unused";
+}
+
 TEST_F(FilesTest, MergingMakesTheReadLinesTheBlock) {
   give_text(CurrentWindow, {"first", "last"});
   put("IN.TXT", "m1\r\nm2\r\n");

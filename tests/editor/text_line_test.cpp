@@ -253,6 +253,31 @@ TEST_F(TextLineTest, AnArenaIsNeverLargerThanItsOffsetsReach) {
   EXPECT_EQ(line_length(line), 3);
 }
 
+TEST_F(TextLineTest, ExpectedSpaceIsNeitherHandedOutNorCountedAndTouchesNoText) {
+  heap_init(uint64_t{64} << 20);
+  TextLine* line = line_new(3);
+  ASSERT_NE(line, nullptr);
+  line->text[1] = 'a';
+  const uint64_t used = heap_in_use(), top = heap_top_space();
+  for (const uint64_t bytes : {uint64_t{0}, uint64_t{40} << 20, uint64_t{1} << 30}) {
+    heap_expect(bytes);
+    EXPECT_EQ(heap_in_use(), used) << bytes;
+    EXPECT_EQ(heap_top_space(), top) << bytes;
+  }
+  // Lines made meanwhile, in the pages being made ready, keep their text.
+  std::vector<TextLine*> made;
+  for (int i = 0; i < 20000; ++i) {
+    TextLine* l = line_new(900);
+    ASSERT_NE(l, nullptr);
+    l->text[900] = static_cast<uint8_t>('A' + i % 26);
+    made.push_back(l);
+  }
+  for (size_t i = 0; i < made.size(); ++i) ASSERT_EQ(made[i]->text[900], 'A' + i % 26) << i;
+  EXPECT_EQ(line->text[1], 'a');
+  heap_init(uint64_t{32} << 20);  // a release waits for the preparing to stop
+  EXPECT_NE(line_new(3), nullptr);
+}
+
 TEST_F(TextLineTest, AFreshArenaForgetsTheUndoStackItHeld) {
   TextLine* first = make_lines({"one", "two"});
   TextLine* second = first->next;
