@@ -1,8 +1,9 @@
 // Column blocks: the same columns of a range of lines, copied, moved or
-// deleted row by row. The rows are read before any is written, every
-// target line is given its room and every line to append is made before
-// the first character moves, so a command either finishes or changes
-// nothing.
+// deleted row by row. Every target line is checked and given its room and
+// every line to append is made before the first character moves, so a
+// command either finishes or changes nothing; each row is then read just
+// before it is written, in an order that writes no block row before it has
+// been read.
 #include <algorithm>
 #include <cstring>
 
@@ -69,8 +70,8 @@ struct Plan {
   TextLine* first = nullptr;  // the block's first and last lines
   TextLine* last = nullptr;
   int rows = 0;
-  int from = 0;  // the block's first column, and its width
-  int width = 0;
+  int from = 0;                  // the block's first column
+  int width = 0;                 // its columns
   TextLine* target = nullptr;    // the cursor line: row 0's target
   TextLine* fileLast = nullptr;  // the last existing target, the file's last
                                  // line when there are lines to append
