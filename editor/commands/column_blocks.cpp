@@ -1,11 +1,11 @@
 // Column blocks: the same columns of a range of lines, copied, moved or
-// deleted row by row. The rows are read before any is written, every
-// target line is given its room and every line to append is made before
-// the first character moves, so a command either finishes or changes
-// nothing.
+// deleted row by row. Every target line is checked and given its room and
+// every line to append is made before the first character moves, so a
+// command either finishes or changes nothing; each row is then read just
+// before it is written, in an order that writes no block row before it has
+// been read.
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "editor/commands/blocks.h"
 #include "editor/commands/editing.h"
@@ -19,32 +19,16 @@ namespace editor {
 
 namespace {
 
-struct Rows {
-  std::vector<TextLine*> lines;  // block lines, first to last
-  std::vector<int> taken;        // characters of each row up to its text end
-  std::vector<uint8_t> text;     // width cells a row, blank-padded
-  int width = 0;
-};
+// Characters of a block row up to its text end.
+int row_taken(const TextLine* line, int from, int width) {
+  return std::clamp(line_length(line) - from + 1, 0, width);
+}
 
-Rows read_rows() {
-  Rows r;
-  const int from = BlockBeginPos.col;
-  r.width = BlockEndPos.col - BlockBeginPos.col;
-  for (TextLine* l = BlockBeginPos.line; l != nullptr; l = l->next) {
-    r.lines.push_back(l);
-    if (l == BlockEndPos.line) break;
-  }
-  r.text.assign(r.lines.size() * static_cast<size_t>(std::max(r.width, 0)), ' ');
-  r.taken.assign(r.lines.size(), 0);
-  for (size_t i = 0; i < r.lines.size(); ++i) {
-    const TextLine* l = r.lines[i];
-    const int n = std::clamp(line_length(l) - from + 1, 0, r.width);
-    r.taken[i] = n;
-    if (n > 0)
-      std::memcpy(r.text.data() + i * static_cast<size_t>(r.width), l->text + from,
-                  static_cast<size_t>(n));
-  }
-  return r;
+// Reads a block row into width cells, blank-padded.
+void row_read(const TextLine* line, int from, int width, uint8_t* cells) {
+  const int n = row_taken(line, from, width);
+  if (n > 0) std::memcpy(cells, line->text + from, static_cast<size_t>(n));
+  std::memset(cells + n, ' ', static_cast<size_t>(width - n));
 }
 
 // Deletes n cells at col, as that many DeleteChar presses would: the text
@@ -79,129 +63,163 @@ void type_cells(TextLine* line, int col, const uint8_t* cells, int n, bool inser
 }
 
 // Where row i of the block lands: the target lines from the cursor line
-// down, with the lines to append counted.
+// down, with the lines to append counted. Nothing is kept per row: a file
+// of millions of lines would pay for it in memory the command then keeps,
+// so the lines are walked again for each pass instead.
 struct Plan {
-  std::vector<TextLine*> targets;  // existing target lines, in row order
-  int appended = 0;                // rows beyond the file's end
-  int shift = 0;                   // source row of target row i is i + shift
-  bool overlaps = false;           // target rows are block rows
+  TextLine* first = nullptr;  // the block's first and last lines
+  TextLine* last = nullptr;
+  int rows = 0;
+  int from = 0;                  // the block's first column
+  int width = 0;                 // its columns
+  TextLine* target = nullptr;    // the cursor line: row 0's target
+  TextLine* fileLast = nullptr;  // the last existing target, the file's last
+                                 // line when there are lines to append
+  int existing = 0;              // target rows on existing lines
+  int shift = 0;                 // source row of target row i is i + shift
+  bool overlaps = false;         // target rows are block rows
   bool backwards = false;
 };
 
-Plan plan_targets(const Rows& r) {
+Plan plan_targets() {
   Plan p;
-  const EditWindow* w = CurrentWindow;
-  const size_t rows = r.lines.size();
-  TextLine* t = w->curLine;
-  for (size_t i = 0; i < rows && t != nullptr; ++i, t = t->next) p.targets.push_back(t);
-  p.appended = static_cast<int>(rows - p.targets.size());
+  p.first = BlockBeginPos.line;
+  p.from = BlockBeginPos.col;
+  p.width = BlockEndPos.col - BlockBeginPos.col;
+  p.target = CurrentWindow->curLine;
   // Is the cursor line one of the block lines, or are block lines among
   // the targets?
-  for (size_t i = 0; i < rows; ++i)
-    if (r.lines[i] == w->curLine) {
+  for (TextLine* l = p.first; l != nullptr; l = l->next) {
+    if (l == p.target) {
       p.overlaps = true;
-      p.shift = static_cast<int>(i);
-      p.backwards = i > 0;
+      p.shift = p.rows;
+      p.backwards = p.rows > 0;
     }
-  if (!p.overlaps)
-    for (size_t i = 0; i < p.targets.size(); ++i)
-      if (p.targets[i] == r.lines[0]) {
-        p.overlaps = true;
-        p.shift = -static_cast<int>(i);
-      }
+    p.last = l;
+    ++p.rows;
+    if (l == BlockEndPos.line) break;
+  }
+  for (TextLine* t = p.target; t != nullptr && p.existing < p.rows; t = t->next) {
+    if (!p.overlaps && t == p.first) {
+      p.overlaps = true;
+      p.shift = -p.existing;
+    }
+    p.fileLast = t;
+    ++p.existing;
+  }
   return p;
 }
 
+// The cells target row i needs, or -1 when its result would pass column
+// 999. A block row is cut before it receives: it is shorter by then.
+int target_need(const Plan& p, const TextLine* line, int i, bool move, int col, bool insert) {
+  int length = line_length(line);
+  const int src = i + p.shift;
+  if (move && p.overlaps && src >= 0 && src < p.rows)
+    length = std::max(length - row_taken(line, p.from, p.width), 0);
+  const int result =
+      insert ? std::max(length, col - 1) + p.width : std::max(length, col - 1 + p.width);
+  if (result > kMaxLineLength) return -1;
+  return std::max(result, line_length(line));
+}
+
+void free_chain(TextLine* chain) {
+  while (chain != nullptr) {
+    TextLine* next = chain->next;
+    chain->next = nullptr;
+    line_free(chain);
+    chain = next;
+  }
+}
+
 // Checks every target row's length and makes the room and the lines to
-// append. False (reported, text unchanged) when a row cannot be written.
-bool prepare(const Rows& r, const Plan& p, bool move, int col, bool insert,
-             std::vector<TextLine*>& fresh) {
-  const int w = r.width;
-  if (col - 1 + w > kMaxLineLength) {
+// append, chained through their links (unlinked from the file). False
+// (reported, text unchanged) when a row cannot be written.
+bool prepare(const Plan& p, bool move, int col, bool insert, TextLine*& fresh) {
+  fresh = nullptr;
+  if (col - 1 + p.width > kMaxLineLength) {
     show_error(msg::kLineTooLong);
     return false;
   }
-  std::vector<int> need(p.targets.size());
-  for (size_t i = 0; i < p.targets.size(); ++i) {
-    TextLine* line = p.targets[i];
-    int length = line_length(line);
-    const int src = static_cast<int>(i) + p.shift;
-    // A block row is cut before it receives: it is shorter by then.
-    if (move && p.overlaps && src >= 0 && src < static_cast<int>(r.lines.size()) &&
-        r.lines[static_cast<size_t>(src)] == line)
-      length = std::max(length - r.taken[static_cast<size_t>(src)], 0);
-    const int result = insert ? std::max(length, col - 1) + w : std::max(length, col - 1 + w);
-    if (result > kMaxLineLength) {
+  int i = 0;
+  for (TextLine* t = p.target; i < p.existing; t = t->next, ++i)
+    if (target_need(p, t, i, move, col, insert) < 0) {
       show_error(msg::kLineTooLong);
       return false;
     }
-    need[i] = std::max(result, line_length(line));
-  }
-  for (int i = 0; i < p.appended; ++i) {
-    TextLine* l = line_new(col - 1 + w);
+  TextLine* tail = nullptr;
+  for (int k = p.existing; k < p.rows; ++k) {
+    TextLine* l = line_new(col - 1 + p.width);
     if (l == nullptr) {
-      for (TextLine* f : fresh) line_free(f);
-      fresh.clear();
+      free_chain(fresh);
+      fresh = nullptr;
       return false;
     }
-    fresh.push_back(l);
+    if (tail == nullptr)
+      fresh = l;
+    else
+      tail->next = l;
+    l->prev = tail;
+    tail = l;
   }
-  for (size_t i = 0; i < p.targets.size(); ++i) {
-    TextLine* line = p.targets[i];
-    if (line->size < need[i] && !line_reserve(line, need[i], true)) {
-      for (TextLine* f : fresh) line_free(f);
-      fresh.clear();
+  i = 0;
+  for (TextLine* t = p.target; i < p.existing; t = t->next, ++i) {
+    const int need = target_need(p, t, i, move, col, insert);
+    if (t->size < need && !line_reserve(t, need, true)) {
+      free_chain(fresh);
+      fresh = nullptr;
       return false;
     }
   }
   return true;
 }
 
-// Copy or Move of a column block to the cursor.
+// Copy or Move of a column block to the cursor. Each row is read just
+// before it is written: the order (backwards when the targets lie below on
+// the block's own lines) writes no block row before it has been read.
 void column_transfer(bool move) {
   EditWindow* win = CurrentWindow;
   if (block_contains(win->curLine, win->cursorCol, false)) return;
   if (BlockEndPos.col - BlockBeginPos.col <= 0) return;
   prompt_working();
-  const Rows r = read_rows();
-  Plan p = plan_targets(r);
+  const Plan p = plan_targets();
   const int col = win->cursorCol;
-  std::vector<TextLine*> fresh;
-  if (!prepare(r, p, move, col, win->insertMode, fresh)) return;
+  TextLine* fresh = nullptr;
+  if (!prepare(p, move, col, win->insertMode, fresh)) return;
   // The lines to append go after the file's last line.
-  if (!fresh.empty()) {
-    TextLine* last = p.targets.back();
-    for (TextLine* f : fresh) {
-      f->prev = last;
-      last->next = f;
-      last = f;
-      p.targets.push_back(f);
-    }
+  TextLine* lastTarget = p.fileLast;
+  if (fresh != nullptr) {
+    fresh->prev = p.fileLast;
+    p.fileLast->next = fresh;
+    while (lastTarget->next != nullptr) lastTarget = lastTarget->next;
     FullRedrawLock = false;
   }
-  const int rows = static_cast<int>(r.lines.size());
-  const int beginCol = BlockBeginPos.col;
-  for (int k = 0; k < rows; ++k) {
-    const int i = p.backwards ? rows - 1 - k : k;
-    const size_t row = static_cast<size_t>(i);
-    if (move) delete_cells(r.lines[row], beginCol, r.taken[row]);
-    type_cells(p.targets[row], col, r.text.data() + row * static_cast<size_t>(r.width), r.width,
-               win->insertMode);
+  uint8_t cells[kMaxLineLength + 1];
+  TextLine* s = p.backwards ? p.last : p.first;
+  TextLine* t = p.backwards ? lastTarget : p.target;
+  for (int k = 0; k < p.rows; ++k) {
+    row_read(s, p.from, p.width, cells);
+    if (move) delete_cells(s, p.from, row_taken(s, p.from, p.width));
+    type_cells(t, col, cells, p.width, win->insertMode);
+    s = p.backwards ? s->prev : s->next;
+    t = p.backwards ? t->prev : t->next;
   }
   win->modified = true;
   if (move) {
-    file_mark_modified(r.lines[0]);
-    BlockBeginPos = TextPos{p.targets.front(), col};
-    BlockEndPos = TextPos{p.targets[static_cast<size_t>(rows - 1)], col + r.width};
+    file_mark_modified(p.first);
+    BlockBeginPos = TextPos{p.target, col};
+    BlockEndPos = TextPos{lastTarget, col + p.width};
   }
-  win->curLine = p.targets.front();
+  win->curLine = p.target;
   win->cursorCol = col;
   windows_refit_rows();
   // A copy leaves the block where it was and every flag true; a move
   // takes it off its old rows, which idle work flags again where it now
   // lies. Clearing the whole text instead cost more than the command.
-  if (move)
-    for (TextLine* l : r.lines) l->flags &= static_cast<uint16_t>(~kLineInBlock);
+  if (move) {
+    TextLine* l = p.first;
+    for (int k = 0; k < p.rows; ++k, l = l->next) l->flags &= static_cast<uint16_t>(~kLineInBlock);
+  }
   BlockHidden = !block_valid_pair(BlockBeginPos, BlockEndPos);
   RedrawNeeded = true;
 }

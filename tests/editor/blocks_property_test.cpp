@@ -63,6 +63,7 @@ class BlocksProperty : public EditorTest {
 
   std::mt19937 rng;
   int modelledRuns = 0;
+  int modelledColumnRuns = 0;
   // An edit may leave a block empty, and a split of an empty block may
   // put its end before its begin; the order is checked for blocks that
   // were usable before the step.
@@ -235,6 +236,66 @@ class BlocksProperty : public EditorTest {
     return true;
   }
 
+  // The model's result of a column Copy or Move: every row read first,
+  // then written in the order that lets no row land on one not yet read.
+  bool column_model(uint8_t code, std::vector<std::string>& texts, std::vector<TextLine*>& firsts) {
+    if (!ColumnBlock || !block_usable() || code == cmd::DeleteBlock) return false;
+    EditWindow* w = CurrentWindow;
+    const int from = BlockBeginPos.col, width = BlockEndPos.col - from, col = w->cursorCol;
+    if (width <= 0 || block_contains(w->curLine, col, false)) return false;
+    if (col - 1 + width > kMaxLineLength) return false;
+    firsts = {file_first_line(FirstWindow), file_first_line(FirstWindow->next)};
+    if (firsts[0] == firsts[1]) firsts.pop_back();
+    std::vector<std::vector<std::string>> files;
+    for (TextLine* f : firsts) files.push_back(texts_from(f));
+    auto locate = [&](const TextLine* line, int& file, int& index) {
+      for (file = 0; file < static_cast<int>(firsts.size()); ++file) {
+        index = 0;
+        for (const TextLine* l = firsts[static_cast<size_t>(file)]; l != nullptr;
+             l = l->next, ++index)
+          if (l == line) return;
+      }
+    };
+    int bf = 0, bi = 0, ef = 0, ei = 0, cf = 0, ci = 0;
+    locate(BlockBeginPos.line, bf, bi);
+    locate(BlockEndPos.line, ef, ei);
+    locate(w->curLine, cf, ci);
+    const int rows = ei - bi + 1;
+    std::vector<std::string> cells;
+    std::vector<int> taken;
+    for (int r = 0; r < rows; ++r) {
+      const std::string& l = files[static_cast<size_t>(bf)][static_cast<size_t>(bi + r)];
+      const std::string c = from <= static_cast<int>(l.size()) ? l.substr(from - 1, width) : "";
+      taken.push_back(static_cast<int>(c.size()));
+      cells.push_back(c + std::string(static_cast<size_t>(width) - c.size(), ' '));
+    }
+    const bool backwards = bf == cf && ci > bi && ci <= ei;
+    std::vector<std::string>& target = files[static_cast<size_t>(cf)];
+    while (static_cast<int>(target.size()) < ci + rows) target.emplace_back();
+    for (int k = 0; k < rows; ++k) {
+      const int i = backwards ? rows - 1 - k : k;
+      if (code == cmd::MoveBlock && taken[static_cast<size_t>(i)] > 0)
+        files[static_cast<size_t>(bf)][static_cast<size_t>(bi + i)].erase(
+            static_cast<size_t>(from - 1), static_cast<size_t>(taken[static_cast<size_t>(i)]));
+      std::string& t = target[static_cast<size_t>(ci + i)];
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      if (static_cast<int>(t.size()) < col - 1) t.resize(static_cast<size_t>(col - 1), ' ');
+      if (w->insertMode)
+        t.insert(static_cast<size_t>(col - 1), cells[static_cast<size_t>(i)]);
+      else
+        t.replace(static_cast<size_t>(col - 1), static_cast<size_t>(width),
+                  cells[static_cast<size_t>(i)]);
+      if (normal(t).size() > static_cast<size_t>(kMaxLineLength)) return false;
+    }
+    texts.clear();
+    for (const std::vector<std::string>& f : files) {
+      std::string joined;
+      for (size_t i = 0; i < f.size(); ++i) joined += (i > 0 ? "\n" : "") + f[i];
+      texts.push_back(joined);
+    }
+    return true;
+  }
+
   void step() {
     static const uint8_t kCommands[] = {
         cmd::BlockBegin, cmd::BlockEnd,   cmd::CopyBlock,  cmd::MoveBlock,     cmd::DeleteBlock,
@@ -291,7 +352,7 @@ class BlocksProperty : public EditorTest {
       std::vector<TextLine*> firsts;
       const bool modelled =
           (code == cmd::CopyBlock || code == cmd::MoveBlock || code == cmd::DeleteBlock) &&
-          model(code, expected, firsts);
+          (model(code, expected, firsts) || column_model(code, expected, firsts));
       ErrorFlag = false;
       const bool flagsExact = flags_exact();
       dispatch_command(code);
@@ -302,6 +363,7 @@ class BlocksProperty : public EditorTest {
       }
       if (modelled) {
         ++modelledRuns;
+        if (ColumnBlock) ++modelledColumnRuns;
         std::vector<std::string> now;
         for (TextLine* f : firsts) now.push_back(flat(first_line_of(f)));
         for (std::string& t : expected) t = normal(t);
@@ -321,6 +383,7 @@ TEST_F(BlocksProperty, ShouldKeepEveryPositionOnALiveLineAndMatchTheModel) {
     undo_clear();
   }
   EXPECT_GT(modelledRuns, 150) << "too few block commands the model could check";
+  EXPECT_GT(modelledColumnRuns, 50) << "too few column commands the model could check";
 }
 
 }  // namespace

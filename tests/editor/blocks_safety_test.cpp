@@ -3,6 +3,8 @@
 // as it was; and the undo stack's limit, across files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,58 @@ TEST_F(BlocksSafety, ShouldFinishOrChangeNothingWhateverMemoryIsLeft) {
     }
     EXPECT_TRUE(sawFailure) << "memory never ran short";
   }
+}
+
+// A column copied onto the lines of a file as read in, just after their
+// text (each line then grows by the block's width): the arena grows by
+// little more than the copied text, as each line takes over the space its
+// neighbour's old buffer left.
+class ColumnCopyMemory : public EditorTest {
+ protected:
+  ColumnCopyMemory() : EditorTest(16 << 20) {
+    window_open_startup();
+    OpenWindowCount = 1;
+    commands_register();
+  }
+};
+
+TEST_F(ColumnCopyMemory, ShouldGrowTheArenaByLittleMoreThanTheCopiedText) {
+  constexpr int kRows = 20000, kLength = 49, kWidth = 10;
+  EditWindow* w = CurrentWindow;
+  window_release_file(w);
+  ExactSizeMode = true;
+  TextLine* first = nullptr;
+  TextLine* last = nullptr;
+  for (int i = 0; i < kRows; ++i) {
+    TextLine* l = line_new(kLength);
+    ASSERT_NE(l, nullptr);
+    const std::string s = std::to_string(1000000 + i) + std::string(kLength - 7, 'a' + i % 26);
+    std::memcpy(l->text + 1, s.data(), kLength);
+    l->prev = last;
+    if (last != nullptr)
+      last->next = l;
+    else
+      first = l;
+    last = l;
+  }
+  ExactSizeMode = false;
+  w->topLine = w->curLine = first;
+  w->cursorCol = kLength + 1;
+  ColumnBlock = true;
+  BlockBeginPos = TextPos{first, 1};
+  BlockEndPos = TextPos{last, 1 + kWidth};
+  BlockHidden = false;
+  const uint64_t top = heap_top_space();
+  CopyBlock();
+  const double perRow = static_cast<double>(top - heap_top_space()) / kRows;
+  std::printf("arena bytes a row for %d copied: %.2f\n", kWidth, perRow);
+  EXPECT_LE(perRow, kWidth * 1.5);
+  int i = 0;
+  for (const TextLine* l = first; l != nullptr; l = l->next, ++i) {
+    const std::string s = std::to_string(1000000 + i) + std::string(kLength - 7, 'a' + i % 26);
+    ASSERT_EQ(text_of(l), s + s.substr(0, kWidth)) << i;
+  }
+  EXPECT_EQ(i, kRows);
 }
 
 class UndoLimits : public EditorTest {
