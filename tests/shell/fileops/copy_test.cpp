@@ -272,6 +272,21 @@ TEST_F(Copying, ShouldMeasureTheDiskAgainAfterTheDiskFullPrompt) {
   EXPECT_EQ(Out("big.dat"), std::string(14000, 'n'));
 }
 
+// Between measurements the copy counts down what it wrote; when the count
+// says there is no room the disk is measured again before anything is said.
+TEST_F(Copying, ShouldMeasureAgainBeforeCallingTheDiskFull) {
+  for (const char* name : {"A", "B", "C", "D"}) Work(name, std::string(3000, *name));
+  Start();
+  reportedFree = {10000, 1u << 20};
+  diskSpaceSource = ReportedSpace;
+  Tag({"A", "B", "C", "D"});
+  PickOut();
+  CopyEngine();
+  EXPECT_TRUE(shots.empty());
+  EXPECT_EQ(reportedFree.size(), 1u);  // both measurements were taken
+  for (const char* name : {"A", "B", "C", "D"}) EXPECT_EQ(Out(name), std::string(3000, *name));
+}
+
 TEST_F(Copying, ShouldSkipAFileLargerThanTheDisk) {
   Work("big.dat", std::string(14000, 'n'));
   Work("small", "s");
