@@ -156,7 +156,7 @@ std::string DestinationFor(const std::string& source, std::string& hostName) {
 }
 
 bool CopyFileData(const std::string& source, const std::string& destination,
-                  const std::string& hostName) {
+                  const std::string& hostName, bool* taken) {
   ::dos::Handle in = 0, out = 0;
   if (const ::dos::Result r = CheckIo(::dos::Open(source, ::dos::OpenMode::Read, in)); r != 0) {
     // A source that is there but cannot be read (a FIFO, a device node, no
@@ -170,14 +170,19 @@ bool CopyFileData(const std::string& source, const std::string& destination,
   std::string created = destination;
   bool replacing = false;
   ::dos::Result r = 0;
-  bool taken = ::dos::Exists(destination);
-  if (!taken && !hostName.empty()) {
+  bool exists = ::dos::Exists(destination);
+  if (!exists && !hostName.empty()) {
     r = CheckIo(::dos::CreateHostNamed(DirectoryOf(destination), hostName, out, created));
-  } else if (!taken) {
+  } else if (!exists) {
     r = CheckIo(::dos::CreateNew(destination, 0, out));
-    taken = r == ::dos::err::kFileExists;
+    exists = r == ::dos::err::kFileExists;
+    if (exists && taken != nullptr) {
+      *taken = true;
+      ::dos::Close(in);
+      return false;
+    }
   }
-  if (taken) {
+  if (exists) {
     // Two drives may show one host directory: replacing the destination
     // would then empty the source itself.
     if (::dos::SameFile(source, destination)) {
@@ -269,6 +274,7 @@ void CopyEngine() {
   uint64_t lastLook = 0;
   // Directories the copy has found are not looked up again for every file.
   ::dos::DirectoryHold hold;
+  bool lookedAgain = false;
   int sinceMeasured = kSpaceEveryFiles;
   uint64_t diskFree = 0;
   const auto measure = [&] {
@@ -331,10 +337,25 @@ void CopyEngine() {
               entry.tagged = 0;
               return;
             }
-            if (CopyFileData(source, target, hostName)) {
+            // Where it matters whether the destination exists, one that
+            // appeared since its directory was read is decided again.
+            bool taken = false;
+            const bool mayBeTaken = session.config->overwriteMode != kAlways && !lookedAgain;
+            if (CopyFileData(source, target, hostName, mayBeTaken ? &taken : nullptr)) {
               const uint64_t used = (size + kSpaceUnit - 1) / kSpaceUnit * kSpaceUnit;
               diskFree = destinationFree > used ? destinationFree - used : 0;
+            } else {
+              // A failure may be a disk taken out or changed: every
+              // directory is read again and the next file measures the disk.
+              ::dos::DiskReset();
+              sinceMeasured = kSpaceEveryFiles;
+              if (taken) {
+                lookedAgain = true;
+                --i;
+                continue;
+              }
             }
+            lookedAgain = false;
             // Each look at the keyboard also sends the terminal a frame:
             // after the first file, one look per interval is enough to
             // stop within a moment of a key.

@@ -244,6 +244,33 @@ TEST_F(Copying, ShouldAskInPromptedModeAndAbortOnEscape) {
   EXPECT_FALSE(fs::exists(d / "out" / "b.txt"));  // the command ended
 }
 
+// A destination that appears while the copy runs (here: while the first
+// file's question is open) is asked about as well, never replaced unasked.
+fs::path appearing;
+void TakeShotAndMakeAFile() {
+  TakeShot();
+  if (!appearing.empty()) std::ofstream(appearing) << "theirs";
+  appearing.clear();
+}
+
+TEST_F(Copying, ShouldAskAboutADestinationMadeWhileTheCopyRuns) {
+  Work("a.txt", "mine");
+  Work("b.txt", "mine");
+  Put("a.txt", "old");
+  Start();
+  session.config->overwriteMode = kPrompted;
+  Tag({"A.TXT", "B.TXT"});
+  PickOut();
+  appearing = d / "out" / "b.txt";
+  hooks.showHelp = TakeShotAndMakeAFile;
+  rig.m.console.extended(platform::scan::kF1).key('N').extended(platform::scan::kF1).key('N');
+  CopyEngine();
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_NE(shots[1].find(" Overwrite the Destination File ? (Y) or (N)"), std::string::npos);
+  EXPECT_EQ(Out("a.txt"), "old");
+  EXPECT_EQ(Out("b.txt"), "theirs");
+}
+
 TEST_F(Copying, ShouldCountAReusedDestinationAsFreeSpace) {
   Work("big.dat", std::string(14000, 'n'));
   std::ofstream(d / "out" / "big.dat") << std::string(10000, 'o');
