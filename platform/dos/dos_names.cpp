@@ -363,7 +363,8 @@ bool TableInsert(DirTable& t, const std::string& host) {
       return true;
     }
   }
-  ShiftIndices(t, p, 1);
+  // A name that sorts last (a copy of files in name order) moves nobody.
+  if (p < t.entries.size()) ShiftIndices(t, p, 1);
   t.entries.insert(pos, AliasEntry{host, alias});
   t.salts.insert(t.salts.begin() + long(p), salt);
   t.byAlias.emplace(alias, p);
