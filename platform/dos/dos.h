@@ -97,6 +97,20 @@ Result GetCurrentDirectory(char drive, std::string& path);
 Result ChangeDirectory(std::string_view path);
 // Forgets every cached directory listing (after a disk change).
 void DiskReset();
+// One command over many files: while a hold is open, a drive root or a
+// directory listing checked once is taken as it was, without asking the
+// host again for every name, and this program's own creates keep the
+// listings up to date. A rename, a delete, a directory made or removed, or
+// DiskReset lets every listing be checked once more. Holds nest; the last release
+// ends it, and listings changed under it are read again afterwards.
+void HoldDirectories();
+void ReleaseDirectories();
+struct DirectoryHold {
+  DirectoryHold() { HoldDirectories(); }
+  ~DirectoryHold() { ReleaseDirectories(); }
+  DirectoryHold(const DirectoryHold&) = delete;
+  DirectoryHold& operator=(const DirectoryHold&) = delete;
+};
 void GetVersion(uint8_t& major, uint8_t& minor);  // 5.0
 // DOS function 33h: the break-checking flag. Kept as process state: in raw
 // mode Ctrl-C and Ctrl-Break are ordinary keys, so the flag changes nothing
@@ -212,6 +226,11 @@ Result Open(std::string_view path, OpenMode mode, Handle& handle);
 // Creates or truncates; `attributes` (read-only, hidden, system, archive) are
 // applied after the create. The handle is open for read and write.
 Result Create(std::string_view path, uint8_t attributes, Handle& handle);
+// DOS function 5Bh: creates a file that must not exist yet (kFileExists
+// when the name is taken, whatever it names), so it can never be an
+// existing file, let alone the one being read. The handle is open for read
+// and write.
+Result CreateNew(std::string_view path, uint8_t attributes, Handle& handle);
 // Creates a new file in the directory `directory` whose host name is
 // exactly `hostName` (a long name a copy keeps), where Create would make the
 // host name from the DOS name. `path` gets the new file's full DOS path.

@@ -97,9 +97,24 @@ std::string JoinHost(const std::string& dir, std::string_view name) {
   return out;
 }
 
+namespace {
+int holdDepth = 0;
+uint64_t holdGeneration = 0, lastGeneration = 0;
+}  // namespace
+
+uint64_t HoldGeneration() { return holdGeneration; }
+
+void RecheckHeld() {
+  if (holdGeneration != 0) holdGeneration = ++lastGeneration;
+}
+
 bool RootPresent(int drive) {
+  Drive& d = state().drives[drive];
+  if (holdGeneration != 0 && d.rootHeldIn == holdGeneration) return true;
   struct stat st;
-  return stat(state().drives[drive].root.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  const bool present = stat(d.root.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  d.rootHeldIn = present ? holdGeneration : 0;
+  return present;
 }
 
 namespace {
@@ -383,8 +398,17 @@ Result ChangeDirectory(std::string_view path) {
 }
 
 void DiskReset() {
+  RecheckHeld();
   InvalidateAll();
   ForgetCachedAttributes();
+}
+
+void HoldDirectories() {
+  if (holdDepth++ == 0) holdGeneration = ++lastGeneration;
+}
+
+void ReleaseDirectories() {
+  if (holdDepth > 0 && --holdDepth == 0) holdGeneration = 0;
 }
 
 void GetVersion(uint8_t& major, uint8_t& minor) {

@@ -17,6 +17,7 @@ namespace dos {
 using namespace detail;
 
 Result Delete(std::string_view path) {
+  RecheckHeld();
   return Guarded(DriveOfPath(path), critical::kWrite, "", [&]() -> Result {
     Resolved res;
     Result r = Resolve(path, Want::Existing, res);
@@ -39,6 +40,7 @@ Result Delete(std::string_view path) {
 }
 
 Result Rename(std::string_view from, std::string_view to) {
+  RecheckHeld();
   int a = DriveOfPath(from), b = DriveOfPath(to);
   if (a != b) return err::kNotSameDevice;
   return Guarded(a, critical::kWrite, "", [&]() -> Result {
@@ -74,6 +76,7 @@ Result Rename(std::string_view from, std::string_view to) {
 
 Result RenameHostNamed(std::string_view from, std::string_view directory,
                        std::string_view hostName) {
+  RecheckHeld();
   if (hostName.empty() || hostName == "." || hostName == ".." ||
       hostName.find('/') != std::string_view::npos || hostName.find('\0') != std::string_view::npos)
     return err::kPathNotFound;
@@ -110,6 +113,7 @@ Result RenameHostNamed(std::string_view from, std::string_view directory,
 }
 
 Result MakeDirectory(std::string_view path) {
+  RecheckHeld();
   return Guarded(DriveOfPath(path), critical::kWrite, "", [&]() -> Result {
     Resolved res;
     Result r = Resolve(path, Want::Create, res);
@@ -126,6 +130,7 @@ Result MakeDirectory(std::string_view path) {
 }
 
 Result RemoveDirectory(std::string_view path) {
+  RecheckHeld();
   int drive;
   std::vector<std::string> comps;
   if (ParseDosPath(path, false, drive, comps) != err::kOk) return err::kPathNotFound;

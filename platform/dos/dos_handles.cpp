@@ -72,7 +72,7 @@ Result NewHandle(OpenFile f, Handle& handle) {
   return err::kTooManyOpenFiles;
 }
 
-int OpenRegular(const std::string& host, int flags) {
+int OpenRegular(const std::string& host, int flags, struct stat* seen) {
   // Never blocking: a FIFO would wait here for a writer, a device for its
   // line. Whatever got swapped in after the caller's stat is checked on the
   // handle itself, so only a regular file comes back, and only a regular
@@ -96,6 +96,10 @@ int OpenRegular(const std::string& host, int flags) {
     close(fd);
     errno = e;
     return -1;
+  }
+  if (seen != nullptr) {
+    *seen = st;
+    if (truncate) seen->st_size = 0;
   }
   return fd;
 }
@@ -131,7 +135,8 @@ Result FinishFile(OpenFile& f) {
       struct timespec times[2] = {{0, UTIME_OMIT}, f.stamp};
       futimens(f.fd, times);
     }
-    if (f.written) {
+    // A file this handle created has the archive bit already.
+    if (f.written && !f.fresh) {
       // DOS marks a file changed since the last backup.
       struct stat st;
       if (fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode)) {
@@ -195,11 +200,13 @@ Result Open(std::string_view path, OpenMode mode, Handle& handle) {
     if (!S_ISREG(st.st_mode)) return err::kAccessDenied;
     // DOS refuses to open a read-only file for writing, even for root.
     if (mode != OpenMode::Read && (st.st_mode & S_IWUSR) == 0) return err::kAccessDenied;
-    int fd = OpenRegular(res.host, OpenFlags(mode));
+    int fd = OpenRegular(res.host, OpenFlags(mode), &f.openStat);
     if (fd == kNotRegular) return err::kAccessDenied;
     if (fd < 0) return FromErrno(errno, mode != OpenMode::Read);
     f.fd = fd;
     f.host = res.host;
+    // Only a handle that cannot write keeps what the open saw.
+    f.opened = f.atStart = mode == OpenMode::Read;
     return NewHandle(std::move(f), handle);
   });
 }
@@ -265,6 +272,39 @@ Result Create(std::string_view path, uint8_t attributes, Handle& handle) {
   });
 }
 
+Result CreateNew(std::string_view path, uint8_t attributes, Handle& handle) {
+  return Guarded(DriveOfPath(path), critical::kWrite, "", [&]() -> Result {
+    Resolved res;
+    Result r = Resolve(path, Want::Create, res);
+    if (r == err::kFileNotFound) r = err::kPathNotFound;
+    if (r != err::kOk) return r;
+    if (res.exists) return err::kFileExists;
+    if (res.root) return err::kAccessDenied;
+    // A name nobody has cannot be a FIFO or a device, and an exclusive
+    // create never follows a link: no check before or after the open.
+    const int fd = open(res.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0 && errno == EEXIST) {
+      // Made behind the listing's back: it is read again next time.
+      InvalidateDir(res.parentHost);
+      return err::kFileExists;
+    }
+    if (fd < 0) return FromErrno(errno, true);
+    NoteNameChange(res.parentHost, res.lastHost, true);
+    const uint8_t wanted =
+        uint8_t((attributes & (attr::kReadOnly | attr::kHidden | attr::kSystem)) | attr::kArchive);
+    struct stat st;
+    if (wanted != attr::kArchive && fstat(fd, &st) == 0) StoreAttributes(res.host, st, wanted);
+    OpenFile f;
+    f.mode = OpenMode::ReadWrite;
+    f.drive = res.drive;
+    f.fd = fd;
+    f.host = res.host;
+    f.written = true;
+    f.fresh = true;
+    return NewHandle(std::move(f), handle);
+  });
+}
+
 Result CreateHostNamed(std::string_view directory, std::string_view hostName, Handle& handle,
                        std::string& path) {
   if (hostName.empty() || hostName == "." || hostName == ".." ||
@@ -315,6 +355,7 @@ Result Read(Handle handle, void* buffer, uint32_t count, uint32_t& got) {
   if (!f) return err::kInvalidHandle;
   if (f->mode == OpenMode::Write) return err::kAccessDenied;
   if (f->kind == Kind::Nul || f->kind == Kind::Con) return err::kOk;
+  f->atStart = false;
   return Guarded(f->drive, 0, f->device, [&]() -> Result {
     char* p = static_cast<char*>(buffer);
     while (got < count) {
@@ -418,6 +459,10 @@ Result CopyData(Handle from, Handle to, uint32_t count, CopyCount& done) {
   if (b->mode == OpenMode::Read) return err::kAccessDenied;
   if (a->kind == Kind::File && b->kind == Kind::File) {
     IgnoreFileSizeSignal();
+    // Read from the start as opened: once the size the open saw has gone
+    // across, a 0 is the true end and no buffer read is needed to say so.
+    const bool fromStart = a->opened && a->atStart && a->openStat.st_size > 0;
+    a->atStart = false;
     bool rangeCopy = true;
     while (done.got < count) {
       const size_t want = count - done.got;
@@ -432,6 +477,8 @@ Result CopyData(Handle from, Handle to, uint32_t count, CopyCount& done) {
       // The end of the source (some file systems answer 0 early), a file
       // system without either call, a full disk or a fault: the buffer
       // finds out which, with the errors Read and Write give.
+      if (n == 0 && rangeCopy && fromStart && done.got == uint64_t(a->openStat.st_size))
+        return err::kOk;
       if (n <= 0) break;
       done.got += uint32_t(n);
       done.written += uint32_t(n);
@@ -455,6 +502,7 @@ Result Seek(Handle handle, int64_t offset, SeekFrom from, uint32_t& position) {
     position = 0;
     return err::kOk;
   }
+  f->atStart = false;
   int whence = from == SeekFrom::Start ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
   off_t pos = lseek(f->fd, off_t(offset), whence);
   if (pos < 0) return errno == EINVAL ? Result(25) : FromErrno(errno);  // 25: seek error
@@ -497,6 +545,7 @@ namespace {
 Result SetStamp(OpenFile* f, const struct timespec& stamp) {
   if (f->kind != Kind::File) return err::kOk;
   struct timespec times[2] = {{0, UTIME_OMIT}, stamp};
+  f->opened = false;
   if (futimens(f->fd, times) != 0) return FromErrno(errno, true) & 0xFF;
   f->stampPending = true;
   f->writtenSinceStamp = false;
@@ -520,7 +569,11 @@ Result CopyFileTime(Handle from, Handle to) {
   if (!a || !b) return err::kInvalidHandle;
   if (a->kind != Kind::File) return err::kOk;
   struct stat st;
-  if (fstat(a->fd, &st) != 0) return FromErrno(errno) & 0xFF;
+  if (a->opened) {
+    st = a->openStat;  // what a copy made since the open took
+  } else if (fstat(a->fd, &st) != 0) {
+    return FromErrno(errno) & 0xFF;
+  }
   return SetStamp(b, st.st_mtim);
 }
 
@@ -530,7 +583,11 @@ Result CopyFileMode(Handle from, Handle to) {
   if (!a || !b) return err::kInvalidHandle;
   if (a->kind != Kind::File || b->kind != Kind::File) return err::kOk;
   struct stat st;
-  if (fstat(a->fd, &st) != 0) return FromErrno(errno) & 0xFF;
+  if (a->opened) {
+    st = a->openStat;
+  } else if (fstat(a->fd, &st) != 0) {
+    return FromErrno(errno) & 0xFF;
+  }
   if (fchmod(b->fd, st.st_mode & 0777) != 0) return FromErrno(errno) & 0xFF;
   return err::kOk;
 }

@@ -23,6 +23,7 @@ struct Drive {
   bool removable = false;
   std::string configLabel;
   std::vector<std::string> cwd;  // DOS components below the root
+  uint64_t rootHeldIn = 0;       // the hold under which the root was last found
 };
 
 struct State {
@@ -40,6 +41,13 @@ inline Result Critical(uint8_t code) { return Result(kCritical | code); }
 // Runs `op` until it succeeds, fails plainly, or the handler gives up.
 Result Guarded(int drive, uint8_t flags, const std::string& device,
                const std::function<Result()>& op);
+
+// The generation of the open directory hold, 0 when there is none: what
+// was checked under it is taken as it was (see HoldDirectories).
+uint64_t HoldGeneration();
+// Something was renamed or erased: under a hold, every root and listing is
+// checked once more before it is trusted again.
+void RecheckHeld();
 
 // errno to a DOS result (critical errnos give Critical()).
 Result FromErrno(int e, bool writing = false);
@@ -148,6 +156,14 @@ struct OpenFile {
   std::string replaces;    // a replacement: the host file it takes the place of
   std::string nameParent;  // and the host directory of the name it was asked for
   bool cutShort = false;   // a write failed or fell short
+  // A file this handle created that did not exist before: it has no
+  // attributes stored but the default archive bit.
+  bool fresh = false;
+  // What the open found (size, stamp, mode), while `atStart` says nothing
+  // has read from or moved the position since.
+  bool opened = false;
+  bool atStart = false;
+  struct stat openStat {};
   std::string rescueName;  // a rescue file: the name it takes once complete
 };
 
@@ -161,8 +177,9 @@ void IgnoreFileSizeSignal();
 // Opens (O_CREAT and O_TRUNC allowed) a host file that must be a regular
 // file, without ever blocking on a FIFO or device: the descriptor, or
 // kNotRegular when it is something else, or -1 with the open's errno.
+// `seen`, when given, gets the file's stat as it was opened.
 constexpr int kNotRegular = -2;
-int OpenRegular(const std::string& host, int flags);
+int OpenRegular(const std::string& host, int flags, struct stat* seen = nullptr);
 // Closes a rescue file; it takes its own name only when every byte is on disk.
 Result FinishRescueFile(OpenFile& f);
 int OpenFlags(OpenMode mode);

@@ -363,7 +363,8 @@ bool TableInsert(DirTable& t, const std::string& host) {
       return true;
     }
   }
-  ShiftIndices(t, p, 1);
+  // A name that sorts last (a copy of files in name order) moves nobody.
+  if (p < t.entries.size()) ShiftIndices(t, p, 1);
   t.entries.insert(pos, AliasEntry{host, alias});
   t.salts.insert(t.salts.begin() + long(p), salt);
   t.byAlias.emplace(alias, p);
@@ -420,6 +421,8 @@ struct CacheEntry {
   // A listing this program brought up to date after its own changes; see
   // NoteNameChange.
   bool kept = false;
+  // The directory hold under which the listing was last checked.
+  uint64_t heldIn = 0;
   std::shared_ptr<DirTable> table;
 };
 
@@ -446,19 +449,28 @@ bool SameStamp(const CacheEntry& e, const struct stat& st) {
 }  // namespace
 
 Result TableOf(const std::string& hostDir, std::shared_ptr<const DirTable>& table) {
+  auto& cache = Cache();
+  const uint64_t hold = HoldGeneration();
+  if (hold != 0) {
+    auto held = cache.find(hostDir);
+    if (held != cache.end() && held->second.heldIn == hold) {
+      table = held->second.table;
+      return err::kOk;
+    }
+  }
   struct stat st;
   if (stat(hostDir.c_str(), &st) != 0) {
     Result r = FromErrno(errno);
     return r == err::kFileNotFound ? err::kPathNotFound : r;
   }
   if (!S_ISDIR(st.st_mode)) return err::kPathNotFound;
-  auto& cache = Cache();
   auto it = cache.find(hostDir);
   // A kept listing serves while the stamp of this program's last change is
   // young; once it is old the directory is read once more, which also picks
   // up anything another program did within the same tick of the clock.
   if (it != cache.end() && SameStamp(it->second, st) &&
       (it->second.trusted || (it->second.kept && !OldEnough(st.st_mtim)))) {
+    it->second.heldIn = hold;
     table = it->second.table;
     return err::kOk;
   }
@@ -482,6 +494,7 @@ Result TableOf(const std::string& hostDir, std::shared_ptr<const DirTable>& tabl
   e.mtime = st.st_mtim;
   e.trusted = OldEnough(st.st_mtim);
   e.kept = false;
+  e.heldIn = hold;
   e.table = fresh;
   table = std::move(fresh);
   return err::kOk;
@@ -496,7 +509,12 @@ void NoteNameChange(const std::string& hostDir, const std::string& host, bool ad
   // name added or removed is the directory now.
   struct stat st;
   CacheEntry& e = it->second;
-  if (stat(hostDir.c_str(), &st) != 0 || e.dev != st.st_dev || e.ino != st.st_ino) {
+  // Under a hold the listing is ours to keep; its stamp is left behind,
+  // so once the hold ends the directory is read again.
+  const bool held = e.heldIn != 0 && e.heldIn == HoldGeneration();
+  if (held) {
+    st.st_mtim = {};
+  } else if (stat(hostDir.c_str(), &st) != 0 || e.dev != st.st_dev || e.ino != st.st_ino) {
     cache.erase(it);
     return;
   }

@@ -213,6 +213,7 @@ Result CommitReplacement(Handle handle, std::string_view backup, bool& backupFai
     }
     InvalidateDir(b.parentHost);
   }
+  RecheckHeld();
   if (rename(temp.c_str(), target.c_str()) != 0) {
     const int e = errno;
     unlink(temp.c_str());

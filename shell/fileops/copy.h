@@ -40,9 +40,11 @@ void ReadDestinationSpace();
 std::string DestinationPath(const std::string& name);
 // False when the copy failed (its message already shown). A destination
 // that does not exist yet gets the host name `hostName` when one is given
-// (the source's long name), else the DOS name's own.
+// (the source's long name), else the DOS name's own. With `taken` given, a
+// destination found to exist only at the create (made since its directory
+// was read) is left alone: `taken` is set and false returned, no message.
 bool CopyFileData(const std::string& source, const std::string& destination,
-                  const std::string& hostName = "");
+                  const std::string& hostName = "", bool* taken = nullptr);
 bool CompareFiles(const std::string& first, const std::string& second);
 void CopyEngine();
 

@@ -27,6 +27,13 @@ namespace {
 constexpr uint32_t kCopyStep = 8u << 20;
 // How often a copy of many files looks for a key between files.
 constexpr uint64_t kKeyLookMs = 10;
+// A copy of many files measures the destination disk (and sees that it is
+// still there) once in this many files, and in between counts down what it
+// wrote, each file taking at least this much of the disk. Before it says the
+// disk is full it measures again; a write that still fails is reported as
+// a full disk and its file removed.
+constexpr int kSpaceEveryFiles = 64;
+constexpr uint64_t kSpaceUnit = 4096;
 
 }  // namespace
 
@@ -149,7 +156,7 @@ std::string DestinationFor(const std::string& source, std::string& hostName) {
 }
 
 bool CopyFileData(const std::string& source, const std::string& destination,
-                  const std::string& hostName) {
+                  const std::string& hostName, bool* taken) {
   ::dos::Handle in = 0, out = 0;
   if (const ::dos::Result r = CheckIo(::dos::Open(source, ::dos::OpenMode::Read, in)); r != 0) {
     // A source that is there but cannot be read (a FIFO, a device node, no
@@ -158,28 +165,38 @@ bool CopyFileData(const std::string& source, const std::string& destination,
       ReportError(r == ::dos::err::kAccessDenied ? kReadFailed : "Source File Not Found");
     return false;
   }
-  // Two drives may show one host directory: creating the destination would
-  // then empty the source itself.
-  if (::dos::SameFile(source, destination)) {
-    ReportError("Cannot Copy or Move a File Onto Itself");
-    ::dos::Close(in);
-    return false;
-  }
-  // An existing destination is replaced only once the new content is
-  // complete, so a failed copy leaves it as it was. Where no file can be
-  // made beside it (a directory we may write files in but not add to) it
-  // is written in place as before.
+  // A name nobody has yet is made exclusively, so it can never be the
+  // source; one that turns out to be taken goes the way of an existing file.
   std::string created = destination;
   bool replacing = false;
   ::dos::Result r = 0;
-  if (::dos::Exists(destination)) {
+  bool exists = ::dos::Exists(destination);
+  if (!exists && !hostName.empty()) {
+    r = CheckIo(::dos::CreateHostNamed(DirectoryOf(destination), hostName, out, created));
+  } else if (!exists) {
+    r = CheckIo(::dos::CreateNew(destination, 0, out));
+    exists = r == ::dos::err::kFileExists;
+    if (exists && taken != nullptr) {
+      *taken = true;
+      ::dos::Close(in);
+      return false;
+    }
+  }
+  if (exists) {
+    // Two drives may show one host directory: replacing the destination
+    // would then empty the source itself.
+    if (::dos::SameFile(source, destination)) {
+      ReportError("Cannot Copy or Move a File Onto Itself");
+      ::dos::Close(in);
+      return false;
+    }
+    // An existing destination is replaced only once the new content is
+    // complete, so a failed copy leaves it as it was. Where no file can be
+    // made beside it (a directory we may write files in but not add to) it
+    // is written in place as before.
     r = CheckIo(::dos::CreateReplacement(destination, out));
     replacing = r == 0;
     if (r == ::dos::err::kAccessDenied) r = CheckIo(::dos::Create(destination, 0, out));
-  } else if (!hostName.empty()) {
-    r = CheckIo(::dos::CreateHostNamed(DirectoryOf(destination), hostName, out, created));
-  } else {
-    r = CheckIo(::dos::Create(destination, 0, out));
   }
   if (r != 0) {
     if (lastIoResult != ::dos::err::kAborted) ReportError("Cannot Write Destination File");
@@ -187,8 +204,9 @@ bool CopyFileData(const std::string& source, const std::string& destination,
     return false;
   }
   directoryChanged = true;
+  // The size is asked only once a slow copy shows how far it has come.
   uint32_t total = 0;
-  ::dos::FileSize(in, total);
+  bool sized = false;
   const uint64_t started = platform::Ticks();
   uint64_t done = 0;
   bool ok = true;
@@ -206,7 +224,13 @@ bool CopyFileData(const std::string& source, const std::string& destination,
       break;
     }
     done += step.got;
-    if (platform::Ticks() - started >= kProgressAfterMs) ShowProgress(done, total);
+    if (platform::Ticks() - started >= kProgressAfterMs) {
+      if (!sized) {
+        ::dos::FileSize(in, total);
+        sized = true;
+      }
+      ShowProgress(done, total);
+    }
     if (step.got < kCopyStep) break;  // the end of the source
   }
   if (ok) {
@@ -248,6 +272,16 @@ void CopyEngine() {
     ShowFromTop();
   bool looked = false;
   uint64_t lastLook = 0;
+  // Directories the copy has found are not looked up again for every file.
+  ::dos::DirectoryHold hold;
+  bool lookedAgain = false;
+  int sinceMeasured = kSpaceEveryFiles;
+  uint64_t diskFree = 0;
+  const auto measure = [&] {
+    ReadDestinationSpace();
+    diskFree = destinationFree;
+    sinceMeasured = 0;
+  };
   for (int i = 1; i <= dirTable.entryCount; ++i) {
     DirEntry& entry = *dirTable.entries[i];
     if (entry.tagged && !entry.isDirectory()) {
@@ -256,7 +290,9 @@ void CopyEngine() {
       const std::string target = DestinationFor(source, hostName);
       ShowHint(2, 2, "Copy File " + source);
       ShowHint(2, 4, "To: " + target);
-      ReadDestinationSpace();
+      if (sinceMeasured >= kSpaceEveryFiles) measure();
+      ++sinceMeasured;
+      destinationFree = diskFree;
       menu.commandKey = 'Y';
       const FileStamp dst = ReadFileStamp(target);
       if (dst.exists) {
@@ -274,6 +310,12 @@ void CopyEngine() {
       }
       if (menu.commandKey == 'Y') {
         const uint64_t size = static_cast<uint64_t>(entry.size);
+        if (size > destinationFree && sinceMeasured > 1) {
+          // Only the disk itself may say there is no room.
+          measure();
+          ++sinceMeasured;
+          destinationFree = diskFree + (dst.exists ? dst.size : 0);
+        }
         if (size > destinationSize) {
           ShowStatus("File Larger Than Destination Disk,  Cannot Copy !...  Hit a key to continue");
           menu.commandKey = GetKey(false).ch;
@@ -284,15 +326,36 @@ void CopyEngine() {
             ClearStatus();
             ::dos::DiskReset();
             ReadDestinationSpace();
+            // A new disk: the next file measures it again.
+            sinceMeasured = kSpaceEveryFiles;
             const FileStamp now = ReadFileStamp(target);
             if (now.exists) destinationFree += now.size;
           }
           if (menu.commandKey != kEsc) {
-            if (!CheckDriveReady(destinationDrive[0])) {
+            if ((sinceMeasured == 1 || sinceMeasured >= kSpaceEveryFiles) &&
+                !CheckDriveReady(destinationDrive[0])) {
               entry.tagged = 0;
               return;
             }
-            CopyFileData(source, target, hostName);
+            // Where it matters whether the destination exists, one that
+            // appeared since its directory was read is decided again.
+            bool taken = false;
+            const bool mayBeTaken = session.config->overwriteMode != kAlways && !lookedAgain;
+            if (CopyFileData(source, target, hostName, mayBeTaken ? &taken : nullptr)) {
+              const uint64_t used = (size + kSpaceUnit - 1) / kSpaceUnit * kSpaceUnit;
+              diskFree = destinationFree > used ? destinationFree - used : 0;
+            } else {
+              // A failure may be a disk taken out or changed: every
+              // directory is read again and the next file measures the disk.
+              ::dos::DiskReset();
+              sinceMeasured = kSpaceEveryFiles;
+              if (taken) {
+                lookedAgain = true;
+                --i;
+                continue;
+              }
+            }
+            lookedAgain = false;
             // Each look at the keyboard also sends the terminal a frame:
             // after the first file, one look per interval is enough to
             // stop within a moment of a key.

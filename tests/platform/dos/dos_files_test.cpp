@@ -5,6 +5,9 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <tuple>
+#include <vector>
+
 #include "tests/platform/dos/dos_fixture.h"
 
 namespace dostest {
@@ -197,6 +200,89 @@ TEST_F(DosTest, CopyDataMovesEveryByteInSteps) {
     }
   }
   if (mounted) umount2(other.c_str(), MNT_DETACH);
+}
+
+// CopyData carries on from wherever the source stands, and an empty
+// source is an empty copy.
+TEST_F(DosTest, CopyDataStartsWhereTheSourceStands) {
+  put("src.txt", "0123456789");
+  put("empty.txt", "");
+  for (const auto& [source, skip, expected] :
+       std::vector<std::tuple<const char*, int, std::string>>{{"C:\\SRC.TXT", 0, "0123456789"},
+                                                              {"C:\\SRC.TXT", 4, "456789"},
+                                                              {"C:\\EMPTY.TXT", 0, ""}}) {
+    SCOPED_TRACE(std::string(source) + " from " + std::to_string(skip));
+    Handle in, out;
+    ASSERT_EQ(Open(source, OpenMode::Read, in), 0);
+    char head[8];
+    uint32_t n = 0;
+    if (skip != 0) {
+      ASSERT_EQ(Read(in, head, uint32_t(skip), n), 0);
+    }
+    ASSERT_EQ(CreateNew("C:\\COPY.TXT", 0, out), 0);
+    CopyCount done;
+    ASSERT_EQ(CopyData(in, out, 1048576, done), 0);
+    EXPECT_EQ(done.got, expected.size());
+    Close(in);
+    Close(out);
+    EXPECT_EQ(slurp(c + "/copy.txt"), expected);
+    ASSERT_EQ(Delete("C:\\COPY.TXT"), 0);
+  }
+}
+
+// CreateNew makes only a name nobody has: never a device, never an existing
+// file, not even one made behind the back of a held listing; what it makes
+// carries the archive bit.
+TEST_F(DosTest, CreateNewNeverOpensAnExistingName) {
+  put("old.txt", "keep");
+  put("sub/other.txt");
+  Handle h;
+  EXPECT_EQ(CreateNew("C:\\OLD.TXT", 0, h), err::kFileExists);
+  EXPECT_EQ(CreateNew("C:\\NUL", 0, h), err::kFileExists);
+  EXPECT_EQ(slurp(c + "/old.txt"), "keep");
+  {
+    DirectoryHold hold;
+    EXPECT_FALSE(Exists("C:\\SUB\\LATE.TXT"));
+    put("sub/late.txt", "theirs");
+    EXPECT_EQ(CreateNew("C:\\SUB\\LATE.TXT", 0, h), err::kFileExists);
+    EXPECT_TRUE(Exists("C:\\SUB\\LATE.TXT"));  // the listing was read again
+  }
+  EXPECT_EQ(slurp(c + "/sub/late.txt"), "theirs");
+  ASSERT_EQ(CreateNew("C:\\NEW.TXT", 0, h), 0);
+  uint32_t n = 0;
+  ASSERT_EQ(Write(h, "fresh", 5, n), 0);
+  ASSERT_EQ(Close(h), 0);
+  EXPECT_EQ(slurp(c + "/new.txt"), "fresh");
+  uint8_t a = 0;
+  ASSERT_EQ(GetAttributes("C:\\NEW.TXT", a), 0);
+  EXPECT_EQ(a, attr::kArchive);
+  EXPECT_EQ(CreateNew("C:\\NOWHERE\\X.TXT", 0, h), err::kPathNotFound);
+}
+
+// Under a hold a listing is taken as it was read, this program's own
+// creates included; a delete or rename lets it be read once more, and so
+// does the end of the hold.
+TEST_F(DosTest, AHoldKeepsListingsUntilAnEntryChangesOrItEnds) {
+  put("dir/a.txt");
+  put("dir/b.txt");
+  {
+    DirectoryHold hold;
+    EXPECT_TRUE(Exists("C:\\DIR\\A.TXT"));
+    put("dir/late1.txt");
+    EXPECT_FALSE(Exists("C:\\DIR\\LATE1.TXT"));
+    Handle h;
+    ASSERT_EQ(Create("C:\\DIR\\MINE.TXT", 0, h), 0);
+    Close(h);
+    EXPECT_TRUE(Exists("C:\\DIR\\MINE.TXT"));
+    ASSERT_EQ(Delete("C:\\DIR\\B.TXT"), 0);
+    EXPECT_TRUE(Exists("C:\\DIR\\LATE1.TXT"));
+    EXPECT_FALSE(Exists("C:\\DIR\\B.TXT"));
+    put("dir/late2.txt");
+    { DirectoryHold inner; }
+    EXPECT_FALSE(Exists("C:\\DIR\\LATE2.TXT"));  // the outer hold still stands
+  }
+  EXPECT_TRUE(Exists("C:\\DIR\\LATE2.TXT"));
+  EXPECT_TRUE(Exists("C:\\DIR\\MINE.TXT"));
 }
 
 TEST_F(DosTest, CopyDataOntoAFullDiskIsAShortCount) {

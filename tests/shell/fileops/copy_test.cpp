@@ -244,6 +244,33 @@ TEST_F(Copying, ShouldAskInPromptedModeAndAbortOnEscape) {
   EXPECT_FALSE(fs::exists(d / "out" / "b.txt"));  // the command ended
 }
 
+// A destination that appears while the copy runs (here: while the first
+// file's question is open) is asked about as well, never replaced unasked.
+fs::path appearing;
+void TakeShotAndMakeAFile() {
+  TakeShot();
+  if (!appearing.empty()) std::ofstream(appearing) << "theirs";
+  appearing.clear();
+}
+
+TEST_F(Copying, ShouldAskAboutADestinationMadeWhileTheCopyRuns) {
+  Work("a.txt", "mine");
+  Work("b.txt", "mine");
+  Put("a.txt", "old");
+  Start();
+  session.config->overwriteMode = kPrompted;
+  Tag({"A.TXT", "B.TXT"});
+  PickOut();
+  appearing = d / "out" / "b.txt";
+  hooks.showHelp = TakeShotAndMakeAFile;
+  rig.m.console.extended(platform::scan::kF1).key('N').extended(platform::scan::kF1).key('N');
+  CopyEngine();
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_NE(shots[1].find(" Overwrite the Destination File ? (Y) or (N)"), std::string::npos);
+  EXPECT_EQ(Out("a.txt"), "old");
+  EXPECT_EQ(Out("b.txt"), "theirs");
+}
+
 TEST_F(Copying, ShouldCountAReusedDestinationAsFreeSpace) {
   Work("big.dat", std::string(14000, 'n'));
   std::ofstream(d / "out" / "big.dat") << std::string(10000, 'o');
@@ -270,6 +297,21 @@ TEST_F(Copying, ShouldMeasureTheDiskAgainAfterTheDiskFullPrompt) {
   EXPECT_NE(shots[0].find("Not Enough Room on this Disk, Insert new disk or hit Escape"),
             std::string::npos);
   EXPECT_EQ(Out("big.dat"), std::string(14000, 'n'));
+}
+
+// Between measurements the copy counts down what it wrote; when the count
+// says there is no room the disk is measured again before anything is said.
+TEST_F(Copying, ShouldMeasureAgainBeforeCallingTheDiskFull) {
+  for (const char* name : {"A", "B", "C", "D"}) Work(name, std::string(3000, *name));
+  Start();
+  reportedFree = {10000, 1u << 20};
+  diskSpaceSource = ReportedSpace;
+  Tag({"A", "B", "C", "D"});
+  PickOut();
+  CopyEngine();
+  EXPECT_TRUE(shots.empty());
+  EXPECT_EQ(reportedFree.size(), 1u);  // both measurements were taken
+  for (const char* name : {"A", "B", "C", "D"}) EXPECT_EQ(Out(name), std::string(3000, *name));
 }
 
 TEST_F(Copying, ShouldSkipAFileLargerThanTheDisk) {
