@@ -33,9 +33,10 @@ namespace fs = std::filesystem;
 
 constexpr int kLines = 2'000'000;
 
-const fs::path& big_file() {
-  static const fs::path path = [] {
-    const fs::path dir = fs::temp_directory_path() / ("zaw_load_" + std::to_string(::getpid()));
+// Written once for the whole run, removed when the run ends.
+struct BigFile {
+  fs::path dir = fs::temp_directory_path() / ("zaw_load_" + std::to_string(::getpid()));
+  BigFile() {
     fs::create_directories(dir);
     std::ofstream out(dir / "big.txt", std::ios::binary);
     std::string chunk;
@@ -49,8 +50,16 @@ const fs::path& big_file() {
       }
     }
     out << chunk << "#######=THE=LAST=LINE=#######\n";
-    return dir / "big.txt";
-  }();
+  }
+  ~BigFile() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+const fs::path& big_file() {
+  static const BigFile file;
+  static const fs::path path = file.dir / "big.txt";
   return path;
 }
 
@@ -94,8 +103,7 @@ void BM_LoadLargeFileAndGoToItsEnd(benchmark::State& state) {
   }
   state.counters["arena_per_byte"] = perByte;
   state.counters["walk_ms"] = walkMs;
-  fs::remove_all(path.parent_path());
 }
-BENCHMARK(BM_LoadLargeFileAndGoToItsEnd)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_LoadLargeFileAndGoToItsEnd)->Unit(benchmark::kMillisecond);
 
 }  // namespace
