@@ -177,7 +177,7 @@ std::atomic<int> prefaulting{0};  // helpers not yet ended
 
 #ifdef MADV_POPULATE_WRITE
 void PrefaultSteps() {
-  constexpr uint64_t kStep = uint64_t{2} << 20;
+  constexpr uint64_t kStep = uint64_t{8} << 20;
   for (;;) {
     uint8_t* at = nullptr;
     uint64_t step = 0;

@@ -40,7 +40,7 @@ constexpr uint64_t kPollMs = 100;
 // Files from this size on have the arena's pages for them made ready in
 // advance, this far ahead of the lines being made.
 constexpr uint32_t kExpectFrom = uint32_t{8} << 20;
-constexpr uint64_t kExpectAhead = uint64_t{8} << 20;
+constexpr uint64_t kExpectAhead = uint64_t{32} << 20;
 
 std::string message_line(int number) {
   std::string t = get_message(number);
@@ -239,23 +239,28 @@ struct Loader {
   int fileId = 0;  // the text the lines go to, while reading in the background
   std::string name;
   bool aborted = false;
-  uint32_t size = 0;        // the file's size when opened
-  uint64_t usedBefore = 0;  // the arena's bytes in use before the load
+  uint32_t size = 0;  // the file's size when opened
+  // The arena's bytes in use, and the bytes of the file made into lines,
+  // when the last block began: what the last block cost.
+  uint64_t usedBefore = 0, consumedBefore = 0;
 };
 
-// The rest of a large file will take about what it has taken for each
-// byte read so far: the pages for the next stretch of it are made ready on
-// the other core while this one cuts lines. Only a stretch ahead, and never
+// The rest of a large file will take about what its last block took for
+// each byte: the pages for the next stretch of it are made ready on the
+// other core while this one cuts lines. Only a stretch ahead, and never
 // more than the rest would take at that rate, so that the text's pages are
-// made but no others: a file whose end is unlike its start leaves at most
-// part of a stretch unused, and a first block unlike the rest (empty lines
-// cost 24 bytes a byte) counts as at most 1.5 bytes a byte.
-void expect_rest(const Loader& l) {
-  if (l.size < kExpectFrom || l.consumed == 0 || l.consumed >= l.size) return;
+// made but hardly any others: a file whose end is unlike the block before
+// leaves at most part of a stretch unused, and a block of mostly empty
+// lines (24 bytes a byte) counts as at most 1.5 bytes a byte.
+void expect_rest(Loader& l) {
   const uint64_t used = heap_in_use();
-  if (used <= l.usedBefore) return;
-  const double perByte =
-      std::min(1.5, static_cast<double>(used - l.usedBefore) / static_cast<double>(l.consumed));
+  const uint64_t usedBefore = l.usedBefore, consumedBefore = l.consumedBefore;
+  l.usedBefore = used;
+  l.consumedBefore = l.consumed;
+  if (l.size < kExpectFrom || l.consumed >= l.size) return;
+  if (used <= usedBefore || l.consumed <= consumedBefore) return;
+  const double perByte = std::min(1.5, static_cast<double>(used - usedBefore) /
+                                           static_cast<double>(l.consumed - consumedBefore));
   const auto rest = static_cast<uint64_t>(perByte * static_cast<double>(l.size - l.consumed));
   heap_expect(rest, kExpectAhead);
 }
