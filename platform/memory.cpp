@@ -3,10 +3,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -157,36 +161,96 @@ bool CommitAddressSpace(void* at, uint64_t bytes) {
 }
 
 namespace {
-std::atomic<int> prefaulting{0};
-std::atomic<bool> prefaultStop{false};
+// One helper at a time works through the range asked for, a step at a
+// time; a request that goes on from the range's end extends it, so that a
+// loader can keep the pages ready a little ahead of it without ever
+// making more of them than it asked for.
+// The lock and its signal are never destroyed: a helper may still be
+// waiting on them while the program ends.
+std::mutex& prefaultLock = *new std::mutex;
+std::condition_variable& prefaultMore = *new std::condition_variable;
+uint8_t* prefaultNext = nullptr;  // the helper's next step starts here
+uint8_t* prefaultEnd = nullptr;
+bool prefaultRunning = false;
+bool prefaultStop = false;
+std::atomic<int> prefaulting{0};  // helpers not yet ended
+
+#ifdef MADV_POPULATE_WRITE
+void PrefaultSteps() {
+  constexpr uint64_t kStep = uint64_t{8} << 20;
+  for (;;) {
+    uint8_t* at = nullptr;
+    uint64_t step = 0;
+    {
+      std::unique_lock<std::mutex> hold(prefaultLock);
+      // A caller that keeps a stretch ahead of it ready asks again soon:
+      // the helper waits a little for that rather than end and be started
+      // afresh for every stretch.
+      prefaultMore.wait_for(hold, std::chrono::milliseconds(50),
+                            [] { return prefaultStop || prefaultNext < prefaultEnd; });
+      if (prefaultStop || prefaultNext >= prefaultEnd) {
+        prefaultRunning = false;
+        break;
+      }
+      at = prefaultNext;
+      step = std::min<uint64_t>(kStep, static_cast<uint64_t>(prefaultEnd - prefaultNext));
+      prefaultNext += step;
+    }
+    if (madvise(at, static_cast<size_t>(step), MADV_POPULATE_WRITE) != 0) {
+      std::lock_guard<std::mutex> hold(prefaultLock);
+      prefaultRunning = false;
+      prefaultNext = prefaultEnd;
+      break;
+    }
+  }
+  --prefaulting;
+}
+#endif
 }  // namespace
 
 void ReleaseAddressSpace(void* base, uint64_t bytes) {
   if (base == nullptr) return;
-  // A prefault works in steps and looks at the stop flag between them.
-  prefaultStop = true;
+  // A helper looks at the stop flag between its steps.
+  {
+    std::lock_guard<std::mutex> hold(prefaultLock);
+    prefaultStop = true;
+  }
+  prefaultMore.notify_all();
   while (prefaulting > 0) std::this_thread::yield();
-  prefaultStop = false;
+  {
+    std::lock_guard<std::mutex> hold(prefaultLock);
+    prefaultStop = false;
+    prefaultNext = prefaultEnd = nullptr;
+  }
   munmap(base, static_cast<size_t>(bytes));
 }
 
 void PrefaultAddressSpace(void* at, uint64_t bytes) {
 #ifdef MADV_POPULATE_WRITE
   if (at == nullptr || bytes == 0) return;
+  auto* from = static_cast<uint8_t*>(at);
+  uint8_t* to = from + bytes;
+  std::lock_guard<std::mutex> hold(prefaultLock);
+  if (prefaultRunning) {
+    // The helper goes on to the new end; a range elsewhere replaces the
+    // rest of the old one.
+    if (from <= prefaultEnd && to > prefaultEnd) {
+      prefaultEnd = to;
+    } else if (from < prefaultNext || to > prefaultEnd) {
+      prefaultNext = from;
+      prefaultEnd = to;
+    }
+    prefaultMore.notify_one();
+    return;
+  }
+  prefaultNext = from;
+  prefaultEnd = to;
+  prefaultRunning = true;
   ++prefaulting;
   try {
-    std::thread([at, bytes] {
-      constexpr uint64_t kStep = uint64_t{8} << 20;
-      auto* p = static_cast<uint8_t*>(at);
-      for (uint64_t left = bytes; left > 0 && !prefaultStop;) {
-        const uint64_t step = left < kStep ? left : kStep;
-        if (madvise(p, static_cast<size_t>(step), MADV_POPULATE_WRITE) != 0) break;
-        p += step;
-        left -= step;
-      }
-      --prefaulting;
-    }).detach();
+    std::thread(PrefaultSteps).detach();
   } catch (...) {  // no thread to be had: the pages come as they are used
+    prefaultRunning = false;
     --prefaulting;
   }
 #else

@@ -39,6 +39,10 @@ void ReleaseAddressSpace(void* base, uint64_t bytes);
 // Has the system fault in a committed range on another core while the
 // caller goes on, so that a caller about to fill it finds its pages ready.
 // The contents are never touched; where the system cannot, nothing happens.
+// One helper does it: a range that goes on past the end of the one still
+// being faulted in extends it, so a caller can keep the pages ready a
+// little ahead of its use; a range elsewhere takes the place of what is
+// left of the old one.
 void PrefaultAddressSpace(void* at, uint64_t bytes);
 // The granularity of Commit.
 uint64_t PageSize();

@@ -114,8 +114,10 @@ void WordRight() {
   if (is_word_char(t[c])) {
     while (c <= size && is_word_char(t[c])) ++c;
     while (c <= size && !is_word_char(t[c])) ++c;
-    if (c > size) line_end();
-    else w->cursorCol = c;
+    if (c > size)
+      line_end();
+    else
+      w->cursorCol = c;
     return;
   }
   while (c <= size && !is_word_char(t[c])) ++c;
@@ -191,8 +193,10 @@ void indent_move(bool up) {
   const int i = first_nonblank(w->curLine);
   if (i == 0 || (up ? w->curLine->prev : w->curLine->next) == nullptr) return;
   do {
-    if (up) line_up();
-    else line_down();
+    if (up)
+      line_up();
+    else
+      line_down();
   } while (first_nonblank(w->curLine) != i &&
            (up ? w->curLine->prev : w->curLine->next) != nullptr);
   w->cursorCol = i;
@@ -236,7 +240,31 @@ void FileTop() {
 }
 
 void FileBottom() {
-  while (CurrentWindow->curLine->next != nullptr) line_down();
+  // Where line_down, once for every line, would leave the window; but a
+  // text of millions of lines is walked only once, at the speed of its
+  // links.
+  EditWindow* w = CurrentWindow;
+  const int rows = w->textRows();
+  // How far below the window's top line the current line lies.
+  int64_t shown = 0;
+  TextLine* l = w->topLine;
+  for (; l != nullptr && l != w->curLine && shown <= rows; l = l->next) ++shown;
+  if (l != w->curLine) {  // not a window as any command leaves it
+    while (w->curLine->next != nullptr) line_down();
+    line_end();
+    return;
+  }
+  int64_t down = 0;
+  TextLine* last = line_walk_to_end(w->curLine, down);
+  // The cursor moves down to the window's last row, then the window
+  // scrolls a line a step: its top line ends as far above the last line as
+  // it was above the current one, plus the rows the cursor moved.
+  const int64_t rowSteps = std::clamp<int64_t>(rows - w->cursorRow, 0, down);
+  w->lineNo += static_cast<int>(down);
+  w->cursorRow += static_cast<int>(rowSteps);
+  w->curLine = last;
+  for (int64_t back = shown + rowSteps; back > 0; --back) last = last->prev;
+  w->topLine = last;
   line_end();
 }
 

@@ -38,8 +38,9 @@ constexpr size_t kBlock = size_t{1} << 20;
 constexpr uint8_t kEofMark = 0x1A;
 constexpr uint64_t kPollMs = 100;
 // Files from this size on have the arena's pages for them made ready in
-// advance.
+// advance, this far ahead of the lines being made.
 constexpr uint32_t kExpectFrom = uint32_t{8} << 20;
+constexpr uint64_t kExpectAhead = uint64_t{32} << 20;
 
 std::string message_line(int number) {
   std::string t = get_message(number);
@@ -238,7 +239,31 @@ struct Loader {
   int fileId = 0;  // the text the lines go to, while reading in the background
   std::string name;
   bool aborted = false;
+  uint32_t size = 0;  // the file's size when opened
+  // The arena's bytes in use, and the bytes of the file made into lines,
+  // when the last block began: what the last block cost.
+  uint64_t usedBefore = 0, consumedBefore = 0;
 };
+
+// The rest of a large file will take about what its last block took for
+// each byte: the pages for the next stretch of it are made ready on the
+// other core while this one cuts lines. Only a stretch ahead, and never
+// more than the rest would take at that rate, so that the text's pages are
+// made but hardly any others: a file whose end is unlike the block before
+// leaves at most part of a stretch unused, and a block of mostly empty
+// lines (24 bytes a byte) counts as at most 1.5 bytes a byte.
+void expect_rest(Loader& l) {
+  const uint64_t used = heap_in_use();
+  const uint64_t usedBefore = l.usedBefore, consumedBefore = l.consumedBefore;
+  l.usedBefore = used;
+  l.consumedBefore = l.consumed;
+  if (l.size < kExpectFrom || l.consumed >= l.size) return;
+  if (used <= usedBefore || l.consumed <= consumedBefore) return;
+  const double perByte = std::min(1.5, static_cast<double>(used - usedBefore) /
+                                           static_cast<double>(l.consumed - consumedBefore));
+  const auto rest = static_cast<uint64_t>(perByte * static_cast<double>(l.size - l.consumed));
+  heap_expect(rest, kExpectAhead);
+}
 
 // The load's memory rules (a larger reserve, buffers of exact size) hold
 // only while a block is being cut into lines, so that dialogs shown
@@ -326,6 +351,7 @@ bool read_block(Loader& l, size_t want, bool poll) {
   l.consumed += filled - rest;
   l.tail = rest;
   if (l.lines.failed) return false;
+  expect_rest(l);
   // Polling shows the screen too: a few times a second is enough for the
   // abort key and costs the load nothing.
   if (poll && platform::Ticks() - l.lastPoll >= kPollMs) {
@@ -446,9 +472,8 @@ bool load_file(const std::string& name, bool merge, bool background) {
     report_io_error(io_result_of(opened));
     return false;
   }
-  uint32_t size = 0;
-  if (dos::FileSize(l->file, size) != dos::err::kOk) size = 0;
-  const uint64_t usedBefore = heap_in_use();
+  if (dos::FileSize(l->file, l->size) != dos::err::kOk) l->size = 0;
+  l->usedBefore = heap_in_use();
   EditWindow* w = CurrentWindow;
   TextLine* at = w->curLine;
   const bool replaceEmpty = !merge && at != nullptr && at->prev == nullptr && at->next == nullptr &&
@@ -461,17 +486,6 @@ bool load_file(const std::string& name, bool merge, bool background) {
   {
     LoadModes modes(true);
     more = read_block(*l, later ? kFirstBlock : kBlock, true);
-    // The rest of a large file will take about what its first block took
-    // for each byte read: the pages for it are made ready on the other
-    // core while this one cuts lines. A first block unlike the rest (empty
-    // lines cost 24 bytes a byte) must not make pages the text never uses,
-    // so no more than 1.5 bytes a byte are made ready.
-    if (more && size >= kExpectFrom && l->consumed > 0 && l->consumed < size) {
-      const double perByte =
-          static_cast<double>(heap_in_use() - usedBefore) / static_cast<double>(l->consumed);
-      heap_expect(
-          static_cast<uint64_t>(std::min(perByte, 1.5) * static_cast<double>(size - l->consumed)));
-    }
     if (!later || l->lines.first == nullptr)
       while (more) more = read_block(*l, kBlock, true);
   }

@@ -47,6 +47,7 @@ struct Arena {
   uint64_t regionBytes = 0;
   uint8_t* bump = nullptr;
   uint8_t* committed = nullptr;  // end of the usable pages
+  uint8_t* expected = nullptr;   // end of the pages heap_expect asked for
   std::array<void*, kSmallMax / 4 + 1> small{};
   LargeBlock* large = nullptr;
   // The block released last, while it is still free: a line that grows
@@ -260,17 +261,26 @@ void* heap_alloc(size_t bytes) {
   return take_larger(size);
 }
 
-void heap_expect(uint64_t bytes) {
+void heap_expect(uint64_t bytes, uint64_t ready) {
   ensure_started();
   if (arena.region == nullptr) return;
   const uint64_t room = arena.limit - arena.carved;
   if (bytes > room) bytes = room;
+  // Committing all at once spares the loader a change of the mapping (and
+  // a wait for the helper) every few blocks.
   if (bytes == 0 || !commit_above(bytes)) return;
+  if (ready > bytes) ready = bytes;
   const uint64_t page = platform::PageSize();
-  auto* from = arena.region + static_cast<uint64_t>(arena.bump - arena.region) / page * page;
-  uint8_t* to = arena.bump + bytes;
+  uint8_t* from = arena.region + static_cast<uint64_t>(arena.bump - arena.region) / page * page;
+  // What was asked for before is under way: only the rest is asked for.
+  if (from < arena.expected) from = arena.expected;
+  // Whole pages: the page the stretch ends in is one the text will use.
+  uint8_t* to = arena.region +
+                (static_cast<uint64_t>(arena.bump + ready - arena.region) + page - 1) / page * page;
   if (to > arena.committed) to = arena.committed;
+  if (to <= from) return;
   platform::PrefaultAddressSpace(from, static_cast<uint64_t>(to - from));
+  arena.expected = to;
 }
 
 void heap_release(void* block, size_t bytes) {

@@ -78,9 +78,11 @@ constexpr size_t heap_round(size_t bytes) {
 // reserve is applied here: callers ask memory_available first.
 void* heap_alloc(size_t bytes);
 // Says that about `bytes` more are about to be taken from the top (a large
-// file being read): their pages are made ready on another core meanwhile.
-// Nothing is handed out and nothing counts as used.
-void heap_expect(uint64_t bytes);
+// file being read): the pages of the first `ready` of them are made ready
+// on another core meanwhile. Nothing is handed out and nothing counts as
+// used. Said again as the top rises, it extends the pages being made ready
+// rather than starting over.
+void heap_expect(uint64_t bytes, uint64_t ready);
 // Gives back a block; `bytes` must be the size it was asked for.
 void heap_release(void* block, size_t bytes);
 

@@ -255,7 +255,31 @@ TextLine* first_line_of(TextLine* line) {
 }
 
 TextLine* last_line_of(TextLine* line) {
-  while (line != nullptr && line->next != nullptr) line = line->next;
+  int64_t steps = 0;
+  return line == nullptr ? nullptr : line_walk_to_end(line, steps);
+}
+
+TextLine* line_walk_to_end(TextLine* line, int64_t& steps) {
+  // Lines read from a file lie side by side, records one after another:
+  // the next record is guessed to be the one that follows in memory, so
+  // that the processor, running ahead on the guess, need not wait for each
+  // link to arrive. A wrong guess costs a branch; the link decides.
+  int64_t n = 0;
+  for (;;) {
+    TextLine* next = line->next;
+    if (next == nullptr) break;
+    TextLine* guess = line + 1;
+    TextLine* seen = next;
+    asm("" : "+r"(seen));  // the compiler must not take the link for the guess
+    if (__builtin_expect(seen == guess, 1)) {
+      asm("" : "+r"(guess));
+      line = guess;
+    } else {
+      line = next;
+    }
+    ++n;
+  }
+  steps = n;
   return line;
 }
 

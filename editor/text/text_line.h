@@ -122,6 +122,9 @@ void file_release(TextLine* any);
 // Follows the list back from any line to the file's first line.
 TextLine* first_line_of(TextLine* line);
 TextLine* last_line_of(TextLine* line);
+// The last line of the list from `line` (not null); `steps` says how many
+// lines lie after `line`.
+TextLine* line_walk_to_end(TextLine* line, int64_t& steps);
 
 int next_file_id();
 void file_id_reset();

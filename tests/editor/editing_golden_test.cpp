@@ -325,6 +325,37 @@ TEST_F(EditingGolden, ShouldPageByTheWindowHeightLessOne) {
   EXPECT_EQ(w->lineNo, 100);
 }
 
+// FileBottom places the window from one walk of the text; it must leave
+// it exactly where a line_down for every line would.
+TEST_F(EditingGolden, ShouldEndAtTheBottomWhereLineByLineMovesWould) {
+  struct Case {
+    int lines, start, row;  // row 0: where load() leaves the cursor
+  };
+  for (const Case c : {Case{3, 0, 0}, Case{100, 0, 0}, Case{100, 50, 0}, Case{20, 5, 0},
+                       Case{24, 0, 0}, Case{25, 3, 0}, Case{100, 60, 1}, Case{100, 60, 30}}) {
+    SCOPED_TRACE(::testing::Message() << c.lines << " lines from " << c.start << " row " << c.row);
+    std::vector<std::string> texts;
+    for (int i = 1; i <= c.lines; ++i) texts.push_back(std::to_string(i));
+    const auto place = [&] {
+      EditWindow* w = load(texts, c.start, 2);
+      if (c.row != 0) w->cursorRow = c.row;  // a window not as commands leave it
+      return w;
+    };
+    EditWindow* w = place();
+    while (w->curLine->next != nullptr) line_down();
+    line_end();
+    const std::string top = text_of(w->topLine);
+    const int row = w->cursorRow, number = w->lineNo, col = w->cursorCol;
+    w = place();
+    FileBottom();
+    EXPECT_EQ(text_of(w->curLine), std::to_string(c.lines));
+    EXPECT_EQ(text_of(w->topLine), top);
+    EXPECT_EQ(w->cursorRow, row);
+    EXPECT_EQ(w->lineNo, number);
+    EXPECT_EQ(w->cursorCol, col);
+  }
+}
+
 TEST_F(EditingGolden, ShouldJumpToThePreviousPositionOrSayItIsUnset) {
   EditWindow* w = load({"a", "b", "c"}, 0, 1);
   LastPosition = TextPos{};

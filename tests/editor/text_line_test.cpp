@@ -260,7 +260,7 @@ TEST_F(TextLineTest, ExpectedSpaceIsNeitherHandedOutNorCountedAndTouchesNoText) 
   line->text[1] = 'a';
   const uint64_t used = heap_in_use(), top = heap_top_space();
   for (const uint64_t bytes : {uint64_t{0}, uint64_t{40} << 20, uint64_t{1} << 30}) {
-    heap_expect(bytes);
+    heap_expect(bytes, bytes);
     EXPECT_EQ(heap_in_use(), used) << bytes;
     EXPECT_EQ(heap_top_space(), top) << bytes;
   }
