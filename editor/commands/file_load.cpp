@@ -108,12 +108,7 @@ class LineBuilder {
       line->size = static_cast<int16_t>(w.n);
       line->flags = static_cast<uint16_t>(kLineCreated | w.ends);
       line->next = nullptr;
-      line->prev = last;
-      if (last != nullptr)
-        last->next = line;
-      else
-        first = line;
-      last = line;
+      link_last(line);
       text += heap_round(w.n + size_t{1});
     }
     count += static_cast<int32_t>(waiting_.size());
@@ -121,6 +116,15 @@ class LineBuilder {
   }
 
  private:
+  void link_last(TextLine* line) {
+    line->prev = last;
+    if (last != nullptr)
+      last->next = line;
+    else
+      first = line;
+    last = line;
+  }
+
   // A line that is one piece and held exactly as read (no tab to expand,
   // no blank at its end, no byte to change): most lines of most files.
   // These wait and are made many at a time.
@@ -181,12 +185,7 @@ class LineBuilder {
       if (n > 1 && line->text[2] == '.') line->text[2] = '@';
     }
     line->flags |= ends;
-    line->prev = last;
-    if (last != nullptr)
-      last->next = line;
-    else
-      first = line;
-    last = line;
+    link_last(line);
     ++count;
     return line;
   }
